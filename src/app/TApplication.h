@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: names the program, sets the interface font, and turns any error that
+// an event handler lets escape into the default error report instead of ending the program.
+class TApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto Title = "Korvani2006";
+
+    TApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // "宋体" at a character height of 12 pixels, with the CJK faces of this system in its stead.
+    static QFont InterfaceFont();
+};

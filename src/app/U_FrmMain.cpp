@@ -1,0 +1,405 @@
+#include "app/U_FrmMain.h"
+
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TGauge.h"
+#include "platform/controls/TIEAddress.h"
+#include "platform/controls/TPageTabStrip.h"
+#include "platform/controls/TStatusBar.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+constexpr int StatusBarHeight = 19;
+constexpr int DesignStatusPanel0 = 500;
+constexpr int StatusPanel1 = 100;
+constexpr int StatusPanel2 = 50;
+constexpr int DesignTabStripHeight = 23;
+constexpr int AddressLabelWidth = 60;
+constexpr int BarHeight = 22;
+} // namespace
+
+TFrmMain::TFrmMain(QWebEngineProfile *Profile, QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QString::fromLatin1(Caption));
+    setGeometry(108, 126, 843, 480);
+
+    MdiClient = new QMdiArea(this);
+    MdiClient->setObjectName(QStringLiteral("MdiClient"));
+    setCentralWidget(MdiClient);
+    m_pageHost = TPageHost{MdiClient, Profile,
+                           [this](const QString &Address, bool Activate) {
+                               return OpenPage(Address, Activate);
+                           },
+                           this};
+
+    CreateActions();
+    CreateCoolBar();
+    CreateTabStrip();
+    CreateStatusBar();
+    FormCreate();
+}
+
+TFrmMain::~TFrmMain()
+{
+    // Pages still open go with the window; they are not closed one by one.
+    m_discardingPages = true;
+    while (PageControl->Count() > 0) {
+        TFrmWeb *page = PageOfTab(0);
+        PageControl->DeleteTab(0);
+        delete page;
+    }
+}
+
+void TFrmMain::FormCreate()
+{
+    CreateProgressGauge();
+    tblAddressBarResize();
+    FTabRows = 1;
+}
+
+void TFrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+    }
+}
+
+void TFrmMain::FormShow()
+{
+    cobAddress->setFocus();
+    Ac_Blank->trigger();
+}
+
+QAction *TFrmMain::CreateAction(const char *Name, const QString &Category, const QString &Caption,
+                                const QKeySequence &ShortCut, const QString &IconName)
+{
+    auto *action = new QAction(QIcon::fromTheme(IconName), Caption, this);
+    action->setObjectName(QString::fromLatin1(Name));
+    action->setProperty("Category", Category);
+    action->setShortcut(ShortCut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    return action;
+}
+
+void TFrmMain::CreateActions()
+{
+    const QString view = QStringLiteral("查看");
+    const QString file = QStringLiteral("文件");
+    Ac_Forward = CreateAction("Ac_Forward", view, QStringLiteral("前进"),
+                              QKeySequence(Qt::ALT | Qt::Key_Right), QStringLiteral("go-next"));
+    Ac_Back = CreateAction("Ac_Back", view, QStringLiteral("后退"),
+                           QKeySequence(Qt::ALT | Qt::Key_Left), QStringLiteral("go-previous"));
+    Ac_Blank = CreateAction("Ac_Blank", file, QStringLiteral("空白页"),
+                            QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("document-new"));
+    Ac_Go = CreateAction("Ac_Go", file, QStringLiteral("浏览"), QKeySequence(),
+                         QStringLiteral("go-jump"));
+    Ac_Forward->setToolTip(Ac_Forward->text());
+    Ac_Back->setToolTip(Ac_Back->text());
+    connect(Ac_Blank, &QAction::triggered, this, &TFrmMain::Ac_BlankExecute);
+    connect(Ac_Go, &QAction::triggered, this, &TFrmMain::Ac_GoExecute);
+}
+
+void TFrmMain::CreateCoolBar()
+{
+    tblMainToolBar = addToolBar(QStringLiteral("tblMainToolBar"));
+    tblMainToolBar->setObjectName(QStringLiteral("tblMainToolBar"));
+    tblMainToolBar->setMovable(false);
+    tblMainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tblMainToolBar->setIconSize(QSize(16, 16));
+    tblMainToolBar->setMinimumHeight(BarHeight);
+    tblMainToolBar->setCursor(Qt::PointingHandCursor);
+    tblMainToolBar->addAction(Ac_Blank);
+    addToolBarBreak();
+    CreateAddressBar();
+}
+
+void TFrmMain::CreateAddressBar()
+{
+    tblAddressBar = addToolBar(QStringLiteral("tblAddressBar"));
+    tblAddressBar->setObjectName(QStringLiteral("tblAddressBar"));
+    tblAddressBar->setMovable(false);
+    tblAddressBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tblAddressBar->setIconSize(QSize(16, 16));
+    tblAddressBar->setMinimumHeight(BarHeight);
+    tblAddressBar->layout()->setSpacing(0);
+    tblAddressBar->layout()->setContentsMargins(0, 0, 0, 0);
+
+    lblAddress = new QLabel(QStringLiteral("地址(&D)"), tblAddressBar);
+    lblAddress->setObjectName(QStringLiteral("lblAddress"));
+    lblAddress->setFixedSize(AddressLabelWidth, BarHeight);
+    lblAddress->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont bold = lblAddress->font();
+    bold.setBold(true);
+    lblAddress->setFont(bold);
+
+    cobAddress = new TIEAddress(tblAddressBar);
+    cobAddress->setObjectName(QStringLiteral("cobAddress"));
+    lblAddress->setBuddy(cobAddress);
+    connect(cobAddress, &TIEAddress::UrlSelected, this, &TFrmMain::cobAddressNavigateUrl);
+
+    btnAddress = new QToolButton(tblAddressBar);
+    btnAddress->setObjectName(QStringLiteral("btnAddress"));
+    btnAddress->setText(QStringLiteral("转到"));
+    btnAddress->setIcon(Ac_Go->icon());
+    btnAddress->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnAddress->setAutoRaise(true);
+    btnAddress->setFixedWidth(btnAddress->sizeHint().width());
+    // The button confirms what is typed, as Enter does, so it never goes somewhere else than
+    // the address the box shows.
+    connect(btnAddress, &QToolButton::clicked, cobAddress, &TIEAddress::ConfirmEditText);
+
+    tblAddressBar->addWidget(lblAddress);
+    tblAddressBar->addWidget(cobAddress);
+    tblAddressBar->addWidget(btnAddress);
+    tblAddressBar->installEventFilter(this);
+}
+
+void TFrmMain::CreateTabStrip()
+{
+    CoolBarPageControl = new QToolBar(QStringLiteral("CoolBarPageControl"), this);
+    CoolBarPageControl->setObjectName(QStringLiteral("CoolBarPageControl"));
+    CoolBarPageControl->setMovable(false);
+    CoolBarPageControl->layout()->setContentsMargins(0, 0, 0, 0);
+    addToolBar(Qt::BottomToolBarArea, CoolBarPageControl);
+
+    PageControl = new TPageTabStrip(CoolBarPageControl);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setFixedHeight(DesignTabStripHeight);
+    CoolBarPageControl->addWidget(PageControl);
+    connect(PageControl, &TPageTabStrip::Change, this, &TFrmMain::PageControlChange);
+    connect(PageControl, &TPageTabStrip::MouseDown, this, &TFrmMain::PageControlMouseDown);
+    connect(PageControl, &TPageTabStrip::MouseMove, this, &TFrmMain::PageControlMouseMove);
+    // Rows also change when the strip's width does, not only when tabs come and go.
+    connect(PageControl, &TPageTabStrip::WidthChanged, this, &TFrmMain::AdjustTabStripHeight);
+}
+
+void TFrmMain::CreateStatusBar()
+{
+    StatusBar = new TStatusBar({DesignStatusPanel0, StatusPanel1, StatusPanel2}, this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setFixedHeight(StatusBarHeight);
+    setStatusBar(StatusBar);
+    connect(StatusBar, &TStatusBar::Resized, this, &TFrmMain::StatusBarResize);
+}
+
+void TFrmMain::CreateProgressGauge()
+{
+    FGauge = new TGauge(StatusBar);
+    FGauge->setObjectName(QStringLiteral("FGauge"));
+    FGauge->setAutoFillBackground(false);
+    FGauge->setBackgroundRole(StatusBar->backgroundRole());
+    FGauge->setGeometry(StatusBar->PanelWidth(0) + 3, 3, StatusBar->PanelWidth(1) - 4,
+                        StatusBar->height() - 4);
+}
+
+void TFrmMain::StatusBarResize()
+{
+    StatusBar->SetPanelWidth(0, StatusBar->width() - StatusBar->PanelWidth(1)
+                                    - StatusBar->PanelWidth(2));
+    if (FGauge)
+        FGauge->setGeometry(StatusBar->PanelWidth(0) + 3, 3, StatusBar->PanelWidth(1) - 4,
+                            StatusBar->height() - 4);
+}
+
+bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tblAddressBar && event->type() == QEvent::Resize)
+        tblAddressBarResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMain::tblAddressBarResize()
+{
+    const int width = tblAddressBar->contentsRect().width() - lblAddress->width()
+        - btnAddress->width();
+    cobAddress->setFixedWidth(qMax(width, cobAddress->minimumSizeHint().width()));
+}
+
+// --- pages -----------------------------------------------------------------------------------
+
+TFrmWeb *TFrmMain::ActivePage() const
+{
+    QMdiSubWindow *window = MdiClient->currentSubWindow();
+    return window ? qobject_cast<TFrmWeb *>(window->widget()) : nullptr;
+}
+
+int TFrmMain::ShownPageCount() const
+{
+    return int(MdiClient->subWindowList().size());
+}
+
+TFrmWeb *TFrmMain::OpenPage(const QString &Address, bool Activate)
+{
+    if (ShownPageCount() == 0)
+        Activate = true;
+    return new TFrmWeb(Address, Activate, this, m_pageHost);
+}
+
+void TFrmMain::Ac_BlankExecute()
+{
+    OpenPage(QStringLiteral("about:blank"), true);
+    cobAddress->setFocus();
+}
+
+void TFrmMain::Ac_GoExecute()
+{
+    const QString Address = cobAddress->CurrentAddress();
+    TFrmWeb *page = ActivePage();
+    if (page)
+        page->NavigatePage(Address, false);
+    else
+        page = OpenPage(Address, true);
+    page->WebBrowser()->setFocus();
+}
+
+void TFrmMain::cobAddressNavigateUrl()
+{
+    Ac_Go->trigger();
+}
+
+// --- IMainUiHandler --------------------------------------------------------------------------
+
+void TFrmMain::ActivePageChanged()
+{
+    TFrmWeb *page = ActivePage();
+    if (!page)
+        return;
+    cobAddress->SetCurrentAddress(page->GetPageUrl());
+    PageControl->SetTabIndex(PageControl->IndexOfPage(page));
+    SetProgress(page->Progress());
+    if (page->WebBrowser()->HasDocument())
+        page->WebBrowser()->setFocus();
+}
+
+void TFrmMain::SetProgress(int Value)
+{
+    FGauge->SetProgress(Value);
+}
+
+void TFrmMain::SetAddressText(const QString &Address)
+{
+    cobAddress->SetCurrentAddress(Address);
+}
+
+void TFrmMain::SetStatusText(const QString &Text)
+{
+    StatusBar->SetPanelText(0, Text);
+}
+
+void TFrmMain::CommandStateChanged(int Command, bool Enabled)
+{
+    if (Command == TEmbeddedWB::CSC_NAVIGATEFORWARD)
+        Ac_Forward->setEnabled(Enabled);
+    else if (Command == TEmbeddedWB::CSC_NAVIGATEBACK)
+        Ac_Back->setEnabled(Enabled);
+}
+
+IPageTabHandler *TFrmMain::GetTabHandler()
+{
+    return this;
+}
+
+// --- IPageTabHandler and the tab strip -------------------------------------------------------
+
+int TFrmMain::AddPageTab(const QString &Caption, TFrmWeb *Page)
+{
+    const int index = PageControl->InsertTab(Caption, Page);
+    AdjustTabStripHeight();
+    return index;
+}
+
+void TFrmMain::RemovePageTab(TFrmWeb *Page)
+{
+    if (m_discardingPages)
+        return;
+    const int index = PageControl->IndexOfPage(Page);
+    if (index < 0)
+        return;
+    PageControl->DeleteTab(index);
+    AdjustTabStripHeight();
+    if (PageControl->TabIndex() < 0 && ShownPageCount() == 1) {
+        PageControl->SetTabIndex(0);
+        PageControlChange();
+    }
+}
+
+void TFrmMain::SetPageTabImage(TFrmWeb *Page, int ImageIndex)
+{
+    const int index = PageControl->IndexOfPage(Page);
+    if (index >= 0)
+        PageControl->SetImageIndex(index, ImageIndex);
+}
+
+int TFrmMain::PageTabCount()
+{
+    return PageControl->Count();
+}
+
+void TFrmMain::SetPageTabCaption(TFrmWeb *Page, const QString &Caption)
+{
+    const int index = PageControl->IndexOfPage(Page);
+    if (index >= 0)
+        PageControl->SetCaption(index, Caption);
+}
+
+QString TFrmMain::GetPageTabCaption(TFrmWeb *Page)
+{
+    const int index = PageControl->IndexOfPage(Page);
+    return index >= 0 ? PageControl->Caption(index) : QString();
+}
+
+TFrmWeb *TFrmMain::PageOfTab(int Index) const
+{
+    return static_cast<TFrmWeb *>(PageControl->Page(Index));
+}
+
+void TFrmMain::AdjustTabStripHeight()
+{
+    if (PageControl->Count() == 0)
+        return;
+    const int rows = PageControl->RowCount();
+    if (rows == FTabRows)
+        return;
+    FTabRows = rows;
+    PageControl->setFixedHeight(rows * TPageTabStrip::TabHeight + rows * 2);
+}
+
+int TFrmMain::TabAtPoint(const QPoint &Point) const
+{
+    return PageControl->TabAt(Point);
+}
+
+void TFrmMain::PageControlChange()
+{
+    if (PageControl->TabIndex() >= 0)
+        PageOfTab(PageControl->TabIndex())->ActivatePage();
+}
+
+void TFrmMain::PageControlMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, bool DoubleClick,
+                                    const QPoint &Point)
+{
+    if (!DoubleClick)
+        return;
+    const int index = TabAtPoint(Point);
+    if (index >= 0)
+        PageOfTab(index)->close();
+}
+
+void TFrmMain::PageControlMouseMove(const QPoint &Point)
+{
+    const int index = TabAtPoint(Point);
+    if (index >= 0)
+        PageControl->setToolTip(PageControl->Caption(index));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class TFrmWeb;
+
+// What a page does with its own tab. The main window implements it; a page reaches it only
+// through IMainUiHandler::GetTabHandler. The implementer's lifetime is not tied to its callers:
+// nobody deletes through this interface.
+class IPageTabHandler
+{
+public:
+    virtual int AddPageTab(const QString &Caption, TFrmWeb *Page) = 0;
+    virtual void RemovePageTab(TFrmWeb *Page) = 0;
+    virtual void SetPageTabImage(TFrmWeb *Page, int ImageIndex) = 0;
+    virtual int PageTabCount() = 0;
+    virtual void SetPageTabCaption(TFrmWeb *Page, const QString &Caption) = 0;
+    virtual QString GetPageTabCaption(TFrmWeb *Page) = 0;
+
+protected:
+    ~IPageTabHandler() = default;
+};
+
+// What a page tells the shell. The main window implements it and hands it to each page it
+// constructs; the page keeps it for its whole life.
+class IMainUiHandler
+{
+public:
+    virtual void ActivePageChanged() = 0;
+    virtual void SetProgress(int Value) = 0;
+    virtual void SetAddressText(const QString &Address) = 0;
+    virtual void SetStatusText(const QString &Text) = 0;
+    virtual void CommandStateChanged(int Command, bool Enabled) = 0;
+    virtual IPageTabHandler *GetTabHandler() = 0;
+
+protected:
+    ~IMainUiHandler() = default;
+};

@@ -1,0 +1,31 @@
+#include "core/TabList.h"
+
+int TabList::IndexOfPage(const QObject *Page) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (m_tabs.at(i).Page == Page)
+            return i;
+    }
+    return -1;
+}
+
+int TabList::InsertAfterSelected(const QString &Caption, QObject *Page)
+{
+    const int index = m_selected + 1;
+    m_tabs.insert(index, Tab{Caption, Page, 0});
+    return index;
+}
+
+void TabList::Delete(int index)
+{
+    m_tabs.removeAt(index);
+    if (index == m_selected)
+        m_selected = -1;
+    else if (index < m_selected)
+        --m_selected;
+}
+
+void TabList::Select(int index)
+{
+    m_selected = (index >= 0 && index < Count()) ? index : -1;
+}

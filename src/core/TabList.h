@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QObject;
+
+// The tabs of the page tab strip and their selection, with the rules the shell relies on:
+// selecting from code raises nothing, a tab inserted after the selected one leaves the selection
+// where it was, deleting the selected tab leaves none selected, and deleting a tab before the
+// selected one keeps the same tab selected.
+class TabList
+{
+public:
+    struct Tab
+    {
+        QString Caption;
+        QObject *Page = nullptr;
+        int ImageIndex = 0;
+    };
+
+    int Count() const { return int(m_tabs.size()); }
+    const Tab &At(int index) const { return m_tabs.at(index); }
+
+    // Index of the first tab whose page is Page, or -1.
+    int IndexOfPage(const QObject *Page) const;
+
+    // Inserts just after the selected tab, or at the front when none is selected; returns the
+    // new tab's index. The new tab shows image 0.
+    int InsertAfterSelected(const QString &Caption, QObject *Page);
+    void Delete(int index);
+
+    int Selected() const { return m_selected; }
+    // An index outside the tabs selects none.
+    void Select(int index);
+
+    void SetCaption(int index, const QString &Caption) { m_tabs[index].Caption = Caption; }
+    void SetImageIndex(int index, int ImageIndex) { m_tabs[index].ImageIndex = ImageIndex; }
+
+private:
+    QList<Tab> m_tabs;
+    int m_selected = -1;
+};

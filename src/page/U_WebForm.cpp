@@ -1,0 +1,256 @@
+#include "page/U_WebForm.h"
+
+#include "core/PageRules.h"
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/browser/TWebPage.h"
+#include "platform/shell/ErrorReport.h"
+#include "platform/shell/ShortcutRelay.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFrmWeb::TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
+                 const TPageHost &Host)
+    : FUiHandler(UiHandler), m_host(Host)
+{
+    FUiHandler->GetTabHandler()->AddPageTab(Address, this);
+    FUrl = Address;
+    FTitle = Address;
+    BuildForm();
+    if (Activate)
+        ActivatePage();
+    try {
+        NavigatePage(FUrl, false);
+    } catch (...) {
+        // The page stays, blank, with its tab: an address that cannot be opened is reported,
+        // not allowed to leave a tab without its page.
+        ErrorReport::ShowCurrentException();
+    }
+    RefreshPageInfo();
+}
+
+TFrmWeb::~TFrmWeb()
+{
+    FormDestroy();
+    if (FSubWindow) {
+        // Leave the frame before it goes, so that deleting the frame does not delete us again.
+        setParent(nullptr);
+        delete FSubWindow.data();
+    }
+}
+
+void TFrmWeb::BuildForm()
+{
+    setWindowTitle(QStringLiteral("about:blank"));
+    m_webBrowser = new TEmbeddedWB(m_host.Profile, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_webBrowser);
+    ConnectBrowser();
+}
+
+void TFrmWeb::ConnectBrowser()
+{
+    TEmbeddedWB *browser = m_webBrowser;
+    connect(browser, &TEmbeddedWB::StatusTextChange, this, &TFrmWeb::WebBrowserStatusTextChange);
+    connect(browser, &TEmbeddedWB::ProgressChange, this, &TFrmWeb::WebBrowserProgressChange);
+    connect(browser, &TEmbeddedWB::CommandStateChange, this,
+            &TFrmWeb::WebBrowserCommandStateChange);
+    connect(browser, &TEmbeddedWB::BeforeNavigate2, this, &TFrmWeb::WebBrowserBeforeNavigate2);
+    connect(browser, &TEmbeddedWB::NewWindow2, this, &TFrmWeb::WebBrowserNewWindow2);
+    connect(browser, &TEmbeddedWB::NavigateComplete2, this, &TFrmWeb::RefreshPageInfo);
+    // The engine learns a document's title after the navigation completes.
+    connect(browser, &TEmbeddedWB::TitleChange, this, &TFrmWeb::RefreshPageInfo);
+    connect(browser, &TEmbeddedWB::DocumentComplete, this, [this] { SetTabImageLevel(4); });
+    connect(browser, &TEmbeddedWB::TranslateAccelerator, this,
+            &TFrmWeb::WebBrowserTranslateAccelerator);
+    connect(browser, &TEmbeddedWB::Drop, this, &TFrmWeb::WebBrowserDrop);
+    connect(browser, &TEmbeddedWB::WindowClosing, this, &QWidget::close);
+}
+
+void TFrmWeb::NavigatePage(const QString &Address, bool NewWindow)
+{
+    m_webBrowser->Navigate2(Address, NewWindow ? TEmbeddedWB::navOpenInNewWindow : 0);
+}
+
+void TFrmWeb::ActivatePage()
+{
+    if (!FSubWindow) {
+        // Pages fill the frame; their tabs, not window frames, show and close them.
+        FSubWindow = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
+        FSubWindow->setWidget(this);
+        connect(m_host.MdiClient, &QMdiArea::subWindowActivated, this,
+                &TFrmWeb::MdiChildActivated);
+        m_host.MdiClient->addSubWindow(FSubWindow);
+    }
+    FSubWindow->showMaximized();
+    m_host.MdiClient->setActiveSubWindow(FSubWindow);
+}
+
+bool TFrmWeb::IsActive() const
+{
+    return FSubWindow && m_host.MdiClient->currentSubWindow() == FSubWindow;
+}
+
+void TFrmWeb::MdiChildActivated(QMdiSubWindow *Window)
+{
+    // A null window means the application lost the focus: the pages keep their state.
+    if (!Window)
+        return;
+    const bool active = Window == FSubWindow;
+    if (active && !m_formActive) {
+        m_formActive = true;
+        FormActivate();
+    } else if (!active) {
+        m_formActive = false;
+    }
+}
+
+void TFrmWeb::FormActivate()
+{
+    FUiHandler->ActivePageChanged();
+    if (m_webBrowser->HasDocument())
+        m_webBrowser->setFocus();
+}
+
+void TFrmWeb::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    deleteLater();
+}
+
+void TFrmWeb::FormDestroy()
+{
+    FUiHandler->GetTabHandler()->RemovePageTab(this);
+}
+
+bool TFrmWeb::TryBrowserCommand(void (TEmbeddedWB::*Command)())
+{
+    try {
+        (m_webBrowser->*Command)();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TFrmWeb::PageGoBack()
+{
+    return TryBrowserCommand(&TEmbeddedWB::GoBack);
+}
+
+bool TFrmWeb::PageGoForward()
+{
+    return TryBrowserCommand(&TEmbeddedWB::GoForward);
+}
+
+bool TFrmWeb::PageStop()
+{
+    return TryBrowserCommand(&TEmbeddedWB::Stop);
+}
+
+bool TFrmWeb::PageRefresh()
+{
+    return TryBrowserCommand(&TEmbeddedWB::Refresh2);
+}
+
+QString TFrmWeb::GetPageTitle()
+{
+    if (m_webBrowser->HasDocument()) {
+        const QString title = m_webBrowser->DocumentTitle();
+        if (!title.isEmpty())
+            FTitle = title;
+    }
+    return FTitle;
+}
+
+QString TFrmWeb::GetPageUrl()
+{
+    if (m_webBrowser->HasDocument())
+        FUrl = m_webBrowser->DocumentUrl();
+    return FUrl;
+}
+
+void TFrmWeb::RefreshPageInfo()
+{
+    const QString Title = GetPageTitle();
+    QString Address = GetPageUrl();
+    FUiHandler->GetTabHandler()->SetPageTabCaption(this, Title);
+    setWindowTitle(Title);
+    if (IsActive() && PageRules::FilterDisplayAddress(Address))
+        FUiHandler->SetAddressText(Address);
+}
+
+void TFrmWeb::SetTabImageLevel(int Level)
+{
+    if (Level == FTabImage)
+        return;
+    FTabImage = Level;
+    FUiHandler->GetTabHandler()->SetPageTabImage(this, Level);
+}
+
+void TFrmWeb::WebBrowserStatusTextChange(const QString &Text)
+{
+    if (IsActive())
+        FUiHandler->SetStatusText(Text);
+}
+
+void TFrmWeb::WebBrowserProgressChange(int Progress, int ProgressMax)
+{
+    FProgress = Progress;
+    if (IsActive())
+        FUiHandler->SetProgress(Progress);
+    SetTabImageLevel(PageRules::TabImageLevel(Progress, ProgressMax));
+}
+
+void TFrmWeb::WebBrowserCommandStateChange(int Command, bool Enable)
+{
+    if (IsActive())
+        FUiHandler->CommandStateChanged(Command, Enable);
+}
+
+void TFrmWeb::WebBrowserBeforeNavigate2()
+{
+    // A window that a script opened without a tool bar goes at its first navigation; closing
+    // only schedules the destruction, so the page stays valid for the rest of this handler.
+    if (m_webBrowser->ToolBar() == 0)
+        close();
+    RefreshPageInfo();
+}
+
+void TFrmWeb::WebBrowserNewWindow2(QWebEnginePage *&ppDisp, bool &)
+{
+    TFrmWeb *page = m_host.OpenPage(QStringLiteral("about:blank"), false);
+    ppDisp = page->WebBrowser()->Application();
+}
+
+void TFrmWeb::WebBrowserTranslateAccelerator(QKeyEvent *Msg, bool &Handled)
+{
+    if (!(Msg->modifiers() & Qt::ControlModifier) || Msg->key() != Qt::Key_N)
+        return;
+    Handled = true;
+    if (Msg->type() != QEvent::KeyPress)
+        return;
+    // Handed on after this key event, as a key posted to the main window would arrive.
+    QTimer::singleShot(0, m_host.MainWindow, [window = QPointer<QWidget>(m_host.MainWindow)] {
+        TriggerWindowShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_N));
+    });
+}
+
+void TFrmWeb::WebBrowserDrop(const QMimeData *Data, bool &Accepted)
+{
+    QString dropped;
+    if (Data->hasUrls() && !Data->urls().isEmpty())
+        dropped = Data->urls().constFirst().toString();
+    else if (Data->hasText())
+        dropped = Data->text();
+    else
+        return;
+    Accepted = true;
+    NavigatePage(dropped, true);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/U_PublicInterface.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QMdiArea;
+class QMimeData;
+class QKeyEvent;
+class QWebEnginePage;
+class QWebEngineProfile;
+class TEmbeddedWB;
+class TFrmWeb;
+
+// What the main window lends every page besides its IMainUiHandler: the frame that shows pages,
+// the engine profile they share, its OpenPage for new windows, and itself for Ctrl+N.
+struct TPageHost
+{
+    QMdiArea *MdiClient = nullptr;
+    QWebEngineProfile *Profile = nullptr;
+    std::function<TFrmWeb *(const QString &Address, bool Activate)> OpenPage;
+    QWidget *MainWindow = nullptr;
+};
+
+// One open page: a window around one browser control. It keeps its tab and, while it is the
+// active page, the shell's address box, gauge, status text and back/forward commands current.
+// A page has no owner: closing it frees it, and its destruction removes its tab.
+class TFrmWeb : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
+            const TPageHost &Host);
+    ~TFrmWeb() override;
+
+    void NavigatePage(const QString &Address, bool NewWindow);
+    void ActivatePage();
+    bool PageGoBack();
+    bool PageGoForward();
+    bool PageStop();
+    bool PageRefresh();
+    QString GetPageTitle();
+    QString GetPageUrl();
+
+    TEmbeddedWB *WebBrowser() const { return m_webBrowser; }
+    int Progress() const { return FProgress; }
+    int TabImage() const { return FTabImage; }
+    // Shown: an MDI child of the main window. Active: the shown page in front.
+    bool IsShown() const { return FSubWindow != nullptr; }
+    bool IsActive() const;
+    QMdiSubWindow *SubWindow() const { return FSubWindow; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildForm();
+    void ConnectBrowser();
+    void FormActivate();
+    void FormDestroy();
+    void RefreshPageInfo();
+    void SetTabImageLevel(int Level);
+    bool TryBrowserCommand(void (TEmbeddedWB::*Command)());
+    void MdiChildActivated(QMdiSubWindow *Window);
+
+    void WebBrowserStatusTextChange(const QString &Text);
+    void WebBrowserProgressChange(int Progress, int ProgressMax);
+    void WebBrowserCommandStateChange(int Command, bool Enable);
+    void WebBrowserBeforeNavigate2();
+    void WebBrowserNewWindow2(QWebEnginePage *&ppDisp, bool &Cancel);
+    void WebBrowserTranslateAccelerator(QKeyEvent *Msg, bool &Handled);
+    void WebBrowserDrop(const QMimeData *Data, bool &Accepted);
+
+    IMainUiHandler *FUiHandler;
+    int FProgress = 0;
+    QString FTitle;
+    QString FUrl;
+    int FTabImage = 0;
+
+    TPageHost m_host;
+    TEmbeddedWB *m_webBrowser = nullptr;
+    QPointer<QMdiSubWindow> FSubWindow;
+    bool m_formActive = false;
+};

@@ -1,0 +1,14 @@
+#include "platform/browser/BrowserProfile.h"
+
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+BrowserProfile::BrowserProfile()
+    : m_profile(std::make_unique<QWebEngineProfile>(QStringLiteral("Korvani")))
+{
+    QWebEngineSettings *settings = m_profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+}
+
+BrowserProfile::~BrowserProfile() = default;

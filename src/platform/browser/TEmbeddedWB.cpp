@@ -1,0 +1,213 @@
+#include "platform/browser/TEmbeddedWB.h"
+
+#include "platform/browser/TWebPage.h"
+#include "platform/shell/ErrorReport.h"
+
+#include <QChildEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QWebEngineHistory>
+#include <QWebEngineNewWindowRequest>
+
+TEmbeddedWB::TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent)
+    : QWebEngineView(parent), m_page(new TWebPage(profile, this))
+{
+    setPage(m_page);
+    setAcceptDrops(true);
+    ConnectPage();
+}
+
+template<typename Emit>
+void TEmbeddedWB::Raise(Emit &&emitSignal)
+{
+    ErrorReport::Guard(std::forward<Emit>(emitSignal));
+}
+
+void TEmbeddedWB::ConnectPage()
+{
+    connect(m_page, &TWebPage::NavigationRequested, this,
+            [this](const QUrl &url) { Raise([&] { Q_EMIT BeforeNavigate2(url); }); });
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_scriptWindows = 0;
+        const QString address = m_page->requestedUrl().toDisplayString();
+        Raise([&] { Q_EMIT StatusTextChange(QStringLiteral("正在打开网页 %1...").arg(address)); });
+    });
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        Raise([&] { Q_EMIT ProgressChange(percent * (ProgressMax / 100), ProgressMax); });
+    });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        m_hasDocument = true;
+        Raise([&] { Q_EMIT NavigateComplete2(url); });
+        ReportCommandStates();
+    });
+    connect(m_page, &QWebEnginePage::titleChanged, this,
+            [this](const QString &title) { Raise([&] { Q_EMIT TitleChange(title); }); });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
+        m_hasDocument = true;
+        // The engine reports no progress once a load is over: -1 empties the gauge.
+        Raise([&] { Q_EMIT ProgressChange(-1, ProgressMax); });
+        Raise([&] { Q_EMIT DocumentComplete(m_page->url()); });
+        Raise([&] { Q_EMIT StatusTextChange(QStringLiteral("完成")); });
+        ReportCommandStates();
+    });
+    connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
+        Raise([&] { Q_EMIT StatusTextChange(url); });
+    });
+    connect(m_page, &QWebEnginePage::newWindowRequested, this,
+            &TEmbeddedWB::HandleNewWindowRequest);
+    connect(m_page, &QWebEnginePage::windowCloseRequested, this,
+            [this] { Raise([&] { Q_EMIT WindowClosing(); }); });
+}
+
+void TEmbeddedWB::ReportCommandStates()
+{
+    QWebEngineHistory *travelLog = m_page->history();
+    Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEFORWARD, travelLog->canGoForward()); });
+    Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEBACK, travelLog->canGoBack()); });
+}
+
+void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
+{
+    if (!request.isUserInitiated() && ++m_scriptWindows > MaxScriptWindowsPerDocument)
+        return;
+    QWebEnginePage *ppDisp = nullptr;
+    bool Cancel = false;
+    Raise([&] { Q_EMIT NewWindow2(ppDisp, Cancel); });
+    if (Cancel || !ppDisp)
+        return;
+    if (auto *target = qobject_cast<TWebPage *>(ppDisp)) {
+        const bool dialog = request.destination() == QWebEngineNewWindowRequest::InNewDialog;
+        target->SetToolBar(dialog ? 0 : 1);
+    }
+    request.openIn(ppDisp);
+}
+
+void TEmbeddedWB::Navigate2(const QString &URL, int Flags)
+{
+    const QString typed = URL.trimmed();
+    if (typed.isEmpty())
+        throw ShellError(QStringLiteral("没有可以打开的地址。"));
+    const QUrl url = QUrl::fromUserInput(typed, QDir::currentPath(), QUrl::AssumeLocalFile);
+    if (!url.isValid())
+        throw ShellError(QStringLiteral("无法识别的地址：%1").arg(typed));
+    if (!(Flags & navOpenInNewWindow)) {
+        m_page->load(url);
+        return;
+    }
+    QWebEnginePage *ppDisp = nullptr;
+    bool Cancel = false;
+    Q_EMIT NewWindow2(ppDisp, Cancel);
+    if (!Cancel && ppDisp)
+        ppDisp->load(url);
+}
+
+void TEmbeddedWB::GoBack()
+{
+    if (!m_page->history()->canGoBack())
+        throw ShellError(QStringLiteral("没有可以后退的网页。"));
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void TEmbeddedWB::GoForward()
+{
+    if (!m_page->history()->canGoForward())
+        throw ShellError(QStringLiteral("没有可以前进的网页。"));
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void TEmbeddedWB::Stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void TEmbeddedWB::Refresh2()
+{
+    if (!m_hasDocument)
+        throw ShellError(QStringLiteral("没有可以刷新的网页。"));
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+QString TEmbeddedWB::DocumentTitle() const
+{
+    return m_hasDocument ? m_page->title() : QString();
+}
+
+QString TEmbeddedWB::DocumentUrl() const
+{
+    return m_hasDocument ? m_page->url().toDisplayString() : QString();
+}
+
+int TEmbeddedWB::ToolBar() const
+{
+    return m_page->ToolBar();
+}
+
+bool TEmbeddedWB::event(QEvent *event)
+{
+    // The engine renders into a child widget that it may replace at any time; every such child
+    // is watched so that keys and drops reach the host first.
+    if (event->type() == QEvent::ChildAdded) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool TEmbeddedWB::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return HandleKey(static_cast<QKeyEvent *>(event));
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return HandleDrag(event);
+    default:
+        return QWebEngineView::eventFilter(watched, event);
+    }
+}
+
+bool TEmbeddedWB::HandleKey(QKeyEvent *event)
+{
+    bool Handled = false;
+    Raise([&] { Q_EMIT TranslateAccelerator(event, Handled); });
+    if (Handled)
+        event->accept();
+    return Handled;
+}
+
+bool TEmbeddedWB::HandleDrag(QEvent *event)
+{
+    auto *drop = static_cast<QDropEvent *>(event);
+    if (event->type() != QEvent::Drop) {
+        drop->acceptProposedAction();
+        return true;
+    }
+    bool Accepted = false;
+    Raise([&] { Q_EMIT Drop(drop->mimeData(), Accepted); });
+    if (Accepted)
+        drop->acceptProposedAction();
+    else
+        drop->ignore();
+    return true;
+}
+
+void TEmbeddedWB::dragEnterEvent(QDragEnterEvent *event)
+{
+    HandleDrag(event);
+}
+
+void TEmbeddedWB::dragMoveEvent(QDragMoveEvent *event)
+{
+    HandleDrag(event);
+}
+
+void TEmbeddedWB::dropEvent(QDropEvent *event)
+{
+    HandleDrag(event);
+}

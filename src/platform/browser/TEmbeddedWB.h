@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWebEngineView>
+
+class QKeyEvent;
+class QMimeData;
+class QWebEngineNewWindowRequest;
+class QWebEngineProfile;
+class TWebPage;
+
+// The browser control of a page on Qt WebEngine. It offers the operations a page needs
+// (navigate, back, forward, stop, refresh, the document's title and address, the tool bar flag)
+// and reports the engine's events as signals named after them. Every signal is raised inside
+// the default error report, so no exception crosses back into the engine.
+class TEmbeddedWB : public QWebEngineView
+{
+    Q_OBJECT
+
+public:
+    enum NavigateFlag { navOpenInNewWindow = 1 };
+    enum CommandState { CSC_UPDATECOMMANDS = -1, CSC_NAVIGATEFORWARD = 1, CSC_NAVIGATEBACK = 2 };
+    static constexpr int ProgressMax = 10000;
+    // Windows that one document may open without the user's gesture; beyond this a script's
+    // flood of pop-ups is refused.
+    static constexpr int MaxScriptWindowsPerDocument = 10;
+
+    explicit TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent = nullptr);
+
+    // Starts a navigation. Throws ShellError for an address that cannot be understood at all.
+    void Navigate2(const QString &URL, int Flags = 0);
+    // Each throws ShellError when the engine has nothing to do it with.
+    void GoBack();
+    void GoForward();
+    void Stop();
+    void Refresh2();
+
+    bool HasDocument() const { return m_hasDocument; }
+    QString DocumentTitle() const;
+    QString DocumentUrl() const;
+    int ToolBar() const;
+    // The page object that a new-window request is answered with.
+    TWebPage *Application() const { return m_page; }
+
+Q_SIGNALS:
+    void StatusTextChange(const QString &Text);
+    void ProgressChange(int Progress, int ProgressMax);
+    void CommandStateChange(int Command, bool Enable);
+    void BeforeNavigate2(const QUrl &Url);
+    void NewWindow2(QWebEnginePage *&ppDisp, bool &Cancel);
+    void NavigateComplete2(const QUrl &Url);
+    void DocumentComplete(const QUrl &Url);
+    void TitleChange(const QString &Text);
+    void WindowClosing();
+    // A key offered to the host before the engine acts on it; Handled keeps it from the engine.
+    void TranslateAccelerator(QKeyEvent *Msg, bool &Handled);
+    // Anything dropped onto the browser; Accepted tells whether the host took it.
+    void Drop(const QMimeData *Data, bool &Accepted);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    template<typename Emit>
+    void Raise(Emit &&emitSignal);
+    void ConnectPage();
+    void ReportCommandStates();
+    void HandleNewWindowRequest(QWebEngineNewWindowRequest &request);
+    bool HandleKey(QKeyEvent *event);
+    bool HandleDrag(QEvent *event);
+
+    TWebPage *m_page;
+    bool m_hasDocument = false;
+    int m_scriptWindows = 0;
+};

@@ -1,0 +1,46 @@
+#include "platform/controls/TStatusBar.h"
+
+#include <QPainter>
+
+TStatusBar::TStatusBar(QList<int> PanelWidths, QWidget *parent) : QStatusBar(parent)
+{
+    for (int width : PanelWidths)
+        m_panels.append(Panel{width, QString()});
+    setSizeGripEnabled(false);
+}
+
+void TStatusBar::SetPanelWidth(int index, int width)
+{
+    if (m_panels[index].Width == width)
+        return;
+    m_panels[index].Width = width;
+    update();
+}
+
+void TStatusBar::SetPanelText(int index, const QString &text)
+{
+    if (m_panels[index].Text == text)
+        return;
+    m_panels[index].Text = text;
+    update();
+}
+
+void TStatusBar::paintEvent(QPaintEvent *)
+{
+    // Drawn whole here: command hints that Qt sends to a status bar do not replace the panels.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    int left = 0;
+    for (const Panel &panel : m_panels) {
+        const QRect area(left + 2, 0, panel.Width - 4, height());
+        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         fontMetrics().elidedText(panel.Text, Qt::ElideRight, area.width()));
+        left += panel.Width;
+    }
+}
+
+void TStatusBar::resizeEvent(QResizeEvent *event)
+{
+    QStatusBar::resizeEvent(event);
+    Q_EMIT Resized();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QStatusBar>
+
+// The status bar of the main window: a row of fixed panels with texts, drawn flat. Panel 0 takes
+// whatever width the owner gives it; other controls may be laid over a panel.
+class TStatusBar : public QStatusBar
+{
+    Q_OBJECT
+
+public:
+    explicit TStatusBar(QList<int> PanelWidths, QWidget *parent = nullptr);
+
+    int PanelCount() const { return int(m_panels.size()); }
+    int PanelWidth(int index) const { return m_panels.at(index).Width; }
+    void SetPanelWidth(int index, int width);
+    QString PanelText(int index) const { return m_panels.at(index).Text; }
+    void SetPanelText(int index, const QString &text);
+
+Q_SIGNALS:
+    void Resized();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Panel
+    {
+        int Width;
+        QString Text;
+    };
+    QList<Panel> m_panels;
+};
