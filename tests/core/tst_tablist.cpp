@@ -1,0 +1,100 @@
+#include "core/TabList.h"
+
+#include <QObject>
+#include <QtTest>
+
+class TestTabList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstTabGoesToTheFront();
+    void insertsAfterTheSelectedTab();
+    void deletionKeepsTheSelectedTab_data();
+    void deletionKeepsTheSelectedTab();
+    void pagesAreFoundByIdentity();
+
+private:
+    QObject a, b, c, d;
+    static QList<QObject *> Pages(const TabList &tabs);
+};
+
+QList<QObject *> TestTabList::Pages(const TabList &tabs)
+{
+    QList<QObject *> pages;
+    for (int i = 0; i < tabs.Count(); ++i)
+        pages.append(tabs.At(i).Page);
+    return pages;
+}
+
+void TestTabList::firstTabGoesToTheFront()
+{
+    TabList tabs;
+    QCOMPARE(tabs.InsertAfterSelected(QStringLiteral("A"), &a), 0);
+    QCOMPARE(tabs.InsertAfterSelected(QStringLiteral("B"), &b), 0);
+    QCOMPARE(Pages(tabs), (QList<QObject *>{&b, &a}));
+    QCOMPARE(tabs.Selected(), -1);
+    QCOMPARE(tabs.At(0).ImageIndex, 0);
+}
+
+void TestTabList::insertsAfterTheSelectedTab()
+{
+    TabList tabs;
+    tabs.InsertAfterSelected(QStringLiteral("A"), &a);
+    tabs.Select(0);
+    tabs.InsertAfterSelected(QStringLiteral("C"), &c);
+    tabs.InsertAfterSelected(QStringLiteral("B"), &b);
+    tabs.Select(1);
+    QCOMPARE(Pages(tabs), (QList<QObject *>{&a, &b, &c}));
+
+    QCOMPARE(tabs.InsertAfterSelected(QStringLiteral("D"), &d), 2);
+    QCOMPARE(Pages(tabs), (QList<QObject *>{&a, &b, &d, &c}));
+    QCOMPARE(tabs.Selected(), 1);
+}
+
+void TestTabList::deletionKeepsTheSelectedTab_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("selectedAfter");
+
+    QTest::newRow("delete before the selected tab") << 2 << 0 << 1;
+    QTest::newRow("delete after the selected tab") << 0 << 2 << 0;
+    QTest::newRow("delete the selected tab") << 1 << 1 << -1;
+    QTest::newRow("delete with none selected") << -1 << 1 << -1;
+}
+
+void TestTabList::deletionKeepsTheSelectedTab()
+{
+    QFETCH(int, selected);
+    QFETCH(int, deleted);
+    QFETCH(int, selectedAfter);
+
+    TabList tabs;
+    for (QObject *page : {&c, &b, &a})
+        tabs.InsertAfterSelected(QString(), page);
+    tabs.Select(selected);
+    QObject *selectedPage = selected >= 0 ? tabs.At(selected).Page : nullptr;
+
+    tabs.Delete(deleted);
+
+    QCOMPARE(tabs.Count(), 2);
+    QCOMPARE(tabs.Selected(), selectedAfter);
+    if (selectedAfter >= 0)
+        QCOMPARE(tabs.At(selectedAfter).Page, selectedPage);
+}
+
+void TestTabList::pagesAreFoundByIdentity()
+{
+    TabList tabs;
+    tabs.InsertAfterSelected(QStringLiteral("same caption"), &a);
+    tabs.InsertAfterSelected(QStringLiteral("same caption"), &b);
+    QCOMPARE(tabs.IndexOfPage(&a), 1);
+    QCOMPARE(tabs.IndexOfPage(&b), 0);
+    QCOMPARE(tabs.IndexOfPage(&c), -1);
+    tabs.Select(7);
+    QCOMPARE(tabs.Selected(), -1);
+}
+
+QTEST_GUILESS_MAIN(TestTabList)
+#include "tst_tablist.moc"
