@@ -5,6 +5,7 @@
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
+#include "platform/shell/ErrorReport.h"
 
 #include <QAction>
 #include <QEvent>
@@ -107,8 +108,15 @@ void TFrmMain::CreateActions()
                          QStringLiteral("go-jump"));
     Ac_Forward->setToolTip(Ac_Forward->text());
     Ac_Back->setToolTip(Ac_Back->text());
-    connect(Ac_Blank, &QAction::triggered, this, &TFrmMain::Ac_BlankExecute);
-    connect(Ac_Go, &QAction::triggered, this, &TFrmMain::Ac_GoExecute);
+    OnExecute(Ac_Blank, &TFrmMain::Ac_BlankExecute);
+    OnExecute(Ac_Go, &TFrmMain::Ac_GoExecute);
+}
+
+void TFrmMain::OnExecute(QAction *Action, void (TFrmMain::*Handler)())
+{
+    // A command's error ends in the default error report, never in Qt's signal machinery.
+    connect(Action, &QAction::triggered, this,
+            [this, Handler] { ErrorReport::Guard([&] { (this->*Handler)(); }); });
 }
 
 void TFrmMain::CreateCoolBar()

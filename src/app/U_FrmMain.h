@@ -62,6 +62,7 @@ private:
     void CreateTabStrip();
     void CreateStatusBar();
     void CreateProgressGauge();
+    void OnExecute(QAction *Action, void (TFrmMain::*Handler)());
     QAction *CreateAction(const char *Name, const QString &Category, const QString &Caption,
                           const QKeySequence &ShortCut, const QString &IconName);
 

@@ -1,0 +1,375 @@
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TGauge.h"
+#include "platform/controls/TIEAddress.h"
+#include "platform/controls/TPageTabStrip.h"
+#include "platform/controls/TStatusBar.h"
+#include "support/LoopbackServer.h"
+#include "support/ShellFixture.h"
+#include "support/TestMain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QByteArray TitledPage(const QString &title, const QString &body = QString())
+{
+    return (QStringLiteral("<html><head><meta charset='utf-8'><title>") + title
+            + QStringLiteral("</title></head><body>") + body + QStringLiteral("</body></html>"))
+        .toUtf8();
+}
+
+bool HasFocusInside(QWidget *widget)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
+void TypeAddress(ShellFixture &shell, const QString &address)
+{
+    shell.AddressBox()->setFocus();
+    shell.AddressBox()->lineEdit()->selectAll();
+    QTest::keyClicks(shell.AddressBox(), address);
+}
+
+} // namespace
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_shell = std::make_unique<ShellFixture>(); }
+    void cleanup()
+    {
+        m_shell.reset();
+        QCOMPARE(TestSupport::TakeErrorReports(), QStringList());
+    }
+
+    void startsWithOneBlankPageAndTheAddressBoxFocused();
+    void interfaceTextIsReadableChinese();
+    void statusBarGivesNewWidthToPanelZero();
+    void addressBoxWidensWithTheWindow();
+    void enterLoadsALocalPageInTheActivePage();
+    void goButtonGoesToWhatTheBoxShows();
+    void goWithoutAPageOpensOne();
+    void backgroundPageLeavesTheShellAlone();
+    void switchingPagesMirrorsTheNewPage();
+    void otherCommandStatesAreIgnored();
+    void guardedCommandsReportFailureAsFalse();
+    void unloadableAddressesShowTheEnginesErrorPage();
+    void emptyAddressReachesTheErrorReport();
+    void hostileTitlesNeitherCrashNorFreeze();
+    void gaugeAndTabPictureMoveWhileAPageLoads();
+
+private:
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+void TestFrmMain::startsWithOneBlankPageAndTheAddressBoxFocused()
+{
+    TFrmMain &main = m_shell->Main();
+    QCOMPARE(main.windowTitle(), QStringLiteral("Korvani2007"));
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Korvani2006"));
+
+    QCOMPARE(main.PageTabCount(), 1);
+    QCOMPARE(main.ShownPageCount(), 1);
+    TFrmWeb *page = main.ActivePage();
+    QVERIFY(page);
+    QCOMPARE(m_shell->PageOfTab(0), page);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 0);
+    QCOMPARE(page->GetPageUrl(), QStringLiteral("about:blank"));
+    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), QStringLiteral("about:blank"));
+    QCOMPARE(m_shell->AddressBox()->currentText(), QStringLiteral("about:blank"));
+    QVERIFY(HasFocusInside(m_shell->AddressBox()));
+    QCOMPARE(m_shell->Tabs()->height(), 23);
+    QCOMPARE(m_shell->Gauge()->Progress(), 0);
+}
+
+void TestFrmMain::interfaceTextIsReadableChinese()
+{
+    const auto *label = m_shell->Main().findChild<QLabel *>(QStringLiteral("lblAddress"));
+    const auto *go = m_shell->Main().findChild<QToolButton *>(QStringLiteral("btnAddress"));
+    QCOMPARE(label->text(), QStringLiteral("地址(&D)"));
+    QVERIFY(label->font().bold());
+    QCOMPARE(go->text(), QStringLiteral("转到"));
+    QCOMPARE(m_shell->Action("Ac_Blank")->text(), QStringLiteral("空白页"));
+    QCOMPARE(m_shell->Action("Ac_Go")->text(), QStringLiteral("浏览"));
+
+    const QFont font = m_shell->Main().font();
+    QCOMPARE(font.family(), QStringLiteral("宋体"));
+    QCOMPARE(font.pixelSize(), 12);
+    const QFontMetrics metrics(font);
+    for (const QChar c : QStringLiteral("地址转到空白页"))
+        QVERIFY2(metrics.inFont(c), qPrintable(QStringLiteral("no glyph for %1").arg(c)));
+}
+
+void TestFrmMain::statusBarGivesNewWidthToPanelZero()
+{
+    TStatusBar *bar = m_shell->StatusBar();
+    for (int width : {900, 1200}) {
+        m_shell->Main().resize(width, 600);
+        QTRY_COMPARE(bar->width(), m_shell->Main().width());
+        QCOMPARE(bar->height(), 19);
+        QCOMPARE(bar->PanelWidth(1), 100);
+        QCOMPARE(bar->PanelWidth(2), 50);
+        QCOMPARE(bar->PanelWidth(0), bar->width() - 150);
+        QCOMPARE(m_shell->Gauge()->geometry(), QRect(bar->PanelWidth(0) + 3, 3, 96, 15));
+    }
+}
+
+void TestFrmMain::addressBoxWidensWithTheWindow()
+{
+    auto *bar = m_shell->Main().findChild<QToolBar *>(QStringLiteral("tblAddressBar"));
+    auto *label = m_shell->Main().findChild<QLabel *>(QStringLiteral("lblAddress"));
+    auto *go = m_shell->Main().findChild<QToolButton *>(QStringLiteral("btnAddress"));
+    m_shell->Main().resize(900, 600);
+    QTRY_COMPARE(bar->width(), 900);
+    const int boxBefore = m_shell->AddressBox()->width();
+    const int labelWidth = label->width();
+    const int buttonWidth = go->width();
+
+    m_shell->Main().resize(1150, 600);
+    QTRY_COMPARE(bar->width(), 1150);
+    QTRY_COMPARE(m_shell->AddressBox()->width(), boxBefore + 250);
+    QCOMPARE(label->width(), labelWidth);
+    QCOMPARE(go->width(), buttonWidth);
+    QVERIFY(go->isVisible());
+    QVERIFY(go->geometry().right() <= bar->contentsRect().right());
+}
+
+void TestFrmMain::enterLoadsALocalPageInTheActivePage()
+{
+    const QUrl url = m_shell->WriteFile(QStringLiteral("alpha.html"),
+                                        TitledPage(QStringLiteral("测试页面 Alpha")));
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+
+    TypeAddress(*m_shell, url.toLocalFile());
+    QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
+
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(m_shell->Main().PageTabCount(), 1);
+    QTRY_COMPARE(m_shell->Tabs()->Caption(0), QStringLiteral("测试页面 Alpha"));
+    QCOMPARE(page->windowTitle(), QStringLiteral("测试页面 Alpha"));
+    QCOMPARE(m_shell->AddressBox()->currentText(), url.toString());
+    QCOMPARE(page->TabImage(), 4);
+    QTRY_VERIFY(HasFocusInside(page->WebBrowser()));
+}
+
+void TestFrmMain::goButtonGoesToWhatTheBoxShows()
+{
+    const QUrl url = m_shell->WriteFile(QStringLiteral("typed.html"),
+                                        TitledPage(QStringLiteral("Typed")));
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+
+    TypeAddress(*m_shell, url.toString());
+    QTest::mouseClick(m_shell->Main().findChild<QToolButton *>(QStringLiteral("btnAddress")),
+                      Qt::LeftButton);
+
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(page->GetPageUrl(), url.toString());
+    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), url.toString());
+}
+
+void TestFrmMain::goWithoutAPageOpensOne()
+{
+    const QUrl url = m_shell->WriteFile(QStringLiteral("again.html"),
+                                        TitledPage(QStringLiteral("Again")));
+    QVERIFY(ShellFixture::LoadAndWait(m_shell->Main().ActivePage(), url.toString()));
+    QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
+
+    only->close();
+    QTRY_VERIFY(only.isNull());
+    QCOMPARE(m_shell->Main().PageTabCount(), 0);
+    QCOMPARE(m_shell->Main().ActivePage(), nullptr);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), -1);
+    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), url.toString());
+
+    m_shell->Action("Ac_Back")->trigger();
+    m_shell->Action("Ac_Go")->trigger();
+
+    TFrmWeb *opened = m_shell->Main().ActivePage();
+    QVERIFY(opened);
+    QVERIFY(opened->IsShown());
+    QVERIFY(ShellFixture::WaitForLoad(opened));
+    QCOMPARE(opened->GetPageUrl(), url.toString());
+    QCOMPARE(m_shell->Main().PageTabCount(), 1);
+}
+
+void TestFrmMain::backgroundPageLeavesTheShellAlone()
+{
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/bg"), "text/html", TitledPage(QStringLiteral("Background")));
+    TFrmWeb *front = m_shell->Main().ActivePage();
+    m_shell->Main().SetStatusText(QStringLiteral("front status"));
+    m_shell->Main().SetProgress(1234);
+
+    TFrmWeb *back = m_shell->Main().OpenPage(server.Url(QStringLiteral("/bg")).toString(), false);
+    QVERIFY(ShellFixture::WaitForLoad(back));
+
+    QVERIFY(!back->IsShown());
+    QCOMPARE(m_shell->Main().ActivePage(), front);
+    QCOMPARE(m_shell->Main().ShownPageCount(), 1);
+    QCOMPARE(m_shell->PageOfTab(1), back);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 0);
+    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), QStringLiteral("about:blank"));
+    QCOMPARE(m_shell->StatusBar()->PanelText(0), QStringLiteral("front status"));
+    QCOMPARE(m_shell->Gauge()->Progress(), 1234);
+    QTRY_COMPARE(m_shell->Tabs()->Caption(1), QStringLiteral("Background"));
+    QCOMPARE(back->TabImage(), 4);
+}
+
+void TestFrmMain::switchingPagesMirrorsTheNewPage()
+{
+    TFrmWeb *first = m_shell->Main().ActivePage();
+    const QUrl one = m_shell->WriteFile(QStringLiteral("one.html"), TitledPage(QStringLiteral("1")));
+    const QUrl two = m_shell->WriteFile(QStringLiteral("two.html"),
+                                        TitledPage(QStringLiteral("2")));
+    QVERIFY(ShellFixture::LoadAndWait(first, one.toString()));
+    QVERIFY(ShellFixture::LoadAndWait(first, two.toString() + QStringLiteral("#top")));
+    QTRY_VERIFY(m_shell->Action("Ac_Back")->isEnabled());
+    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), two.toString());
+
+    TFrmWeb *blank = m_shell->Main().OpenPage(QStringLiteral("about:blank"), false);
+    QVERIFY(ShellFixture::WaitForLoad(blank));
+    Q_EMIT blank->WebBrowser()->ProgressChange(3000, 10000);
+    QCOMPARE(m_shell->Gauge()->Progress(), 0);
+
+    QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(1).center());
+
+    QCOMPARE(m_shell->Main().ActivePage(), blank);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 1);
+    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), QStringLiteral("about:blank"));
+    QCOMPARE(m_shell->Gauge()->Progress(), 3000);
+    QVERIFY(m_shell->Action("Ac_Back")->isEnabled());
+
+    QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(0).center());
+    QCOMPARE(m_shell->Main().ActivePage(), first);
+    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), first->GetPageUrl());
+    QVERIFY(first->GetPageUrl().contains(QStringLiteral("#top")));
+}
+
+void TestFrmMain::otherCommandStatesAreIgnored()
+{
+    TFrmMain &main = m_shell->Main();
+    QAction *back = m_shell->Action("Ac_Back");
+    QAction *forward = m_shell->Action("Ac_Forward");
+    main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEBACK, false);
+    main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEFORWARD, true);
+    main.CommandStateChanged(TEmbeddedWB::CSC_UPDATECOMMANDS, true);
+    main.CommandStateChanged(7, true);
+    QVERIFY(!back->isEnabled());
+    QVERIFY(forward->isEnabled());
+    main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEFORWARD, false);
+    QVERIFY(!forward->isEnabled());
+
+    QCOMPARE(main.GetTabHandler(), main.GetTabHandler());
+    QCOMPARE(main.GetTabHandler(), static_cast<IPageTabHandler *>(&main));
+}
+
+void TestFrmMain::guardedCommandsReportFailureAsFalse()
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QVERIFY(!page->PageGoBack());
+    QVERIFY(!page->PageGoForward());
+    QVERIFY(page->PageStop());
+
+    const QUrl one = m_shell->WriteFile(QStringLiteral("a.html"), TitledPage(QStringLiteral("A")));
+    const QUrl two = m_shell->WriteFile(QStringLiteral("b.html"), TitledPage(QStringLiteral("B")));
+    QVERIFY(ShellFixture::LoadAndWait(page, one.toString()));
+    QVERIFY(ShellFixture::LoadAndWait(page, two.toString()));
+
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QVERIFY(page->PageGoBack());
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(page->GetPageUrl(), one.toString());
+    QVERIFY(page->PageGoForward());
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(page->GetPageUrl(), two.toString());
+    QVERIFY(page->PageRefresh());
+    QVERIFY(loaded.wait(20000));
+}
+
+void TestFrmMain::unloadableAddressesShowTheEnginesErrorPage()
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    for (const QString &address : {QStringLiteral("file:///no/such/file.html"),
+                                   QStringLiteral("http://no-such-host.invalid/"),
+                                   QStringLiteral("http://[zz/")}) {
+        QSignalSpy finished(page->WebBrowser(), &QWebEngineView::loadFinished);
+        page->NavigatePage(address, false);
+        QVERIFY2(finished.wait(20000), qPrintable(address));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(m_shell->Main().PageTabCount(), 1);
+        QCOMPARE(m_shell->Main().ActivePage(), page);
+    }
+}
+
+void TestFrmMain::emptyAddressReachesTheErrorReport()
+{
+    m_shell->AddressBox()->SetCurrentAddress(QStringLiteral("   "));
+    m_shell->Action("Ac_Go")->trigger();
+    const QStringList reports = TestSupport::TakeErrorReports();
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(!reports.constFirst().isEmpty());
+    QCOMPARE(m_shell->Main().PageTabCount(), 1);
+}
+
+void TestFrmMain::hostileTitlesNeitherCrashNorFreeze()
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QUrl url = m_shell->WriteFile(QStringLiteral("titles.html"),
+                                        TitledPage(QStringLiteral("start")));
+    QVERIFY(ShellFixture::LoadAndWait(page, url.toString()));
+
+    const QStringList titles = {QStringLiteral("العربية עברית"), QStringLiteral("日本語のタイトル"),
+                                QStringLiteral("\u202Eevil\u202C \U0001F600")};
+    for (const QString &title : titles) {
+        ShellFixture::RunScript(page, QStringLiteral("document.title = '%1'").arg(title));
+        QTRY_COMPARE(m_shell->Tabs()->Caption(0), title);
+    }
+    ShellFixture::RunScript(page, QStringLiteral("document.title = 'x'.repeat(300000)"));
+    QTRY_VERIFY(m_shell->Tabs()->Caption(0).startsWith(QStringLiteral("xxxx")));
+    m_shell->Tabs()->repaint();
+    QVERIFY(ShellFixture::RunScript(page, QStringLiteral("1 + 1")).toInt() == 2);
+}
+
+void TestFrmMain::gaugeAndTabPictureMoveWhileAPageLoads()
+{
+    LoopbackServer server;
+    QByteArray body = "<html><head><title>Slow</title></head><body>";
+    for (int i = 0; i < 6; ++i)
+        body += "<img src='/img" + QByteArray::number(i) + ".png'>";
+    body += "</body></html>";
+    server.AddRoute(QStringLiteral("/slow"), "text/html", body);
+    for (int i = 0; i < 6; ++i)
+        server.AddRoute(QStringLiteral("/img%1.png").arg(i), "image/png", QByteArray(64, 'x'),
+                        300 * (i + 1));
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QList<int> gaugeSeen;
+    QList<int> picturesSeen;
+    connect(page->WebBrowser(), &TEmbeddedWB::ProgressChange, this, [&] {
+        gaugeSeen.append(m_shell->Gauge()->Progress());
+        picturesSeen.append(m_shell->Tabs()->ImageIndex(0));
+    });
+
+    QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/slow")).toString()));
+
+    const auto loading = [](int level) { return level >= 0 && level < 4; };
+    QVERIFY2(std::any_of(picturesSeen.cbegin(), picturesSeen.cend(), loading),
+             qPrintable(QStringLiteral("tab pictures seen: %1").arg(
+                 QString::number(picturesSeen.size()))));
+    QVERIFY(std::any_of(gaugeSeen.cbegin(), gaugeSeen.cend(),
+                        [](int value) { return value > 0 && value < 10000; }));
+    QCOMPARE(m_shell->Tabs()->ImageIndex(0), 4);
+    QCOMPARE(m_shell->Gauge()->Progress(), 0);
+    QCOMPARE(m_shell->StatusBar()->PanelText(0), QStringLiteral("完成"));
+}
+
+KORVANI_TEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/U_FrmMain.h"
+#include "platform/browser/BrowserProfile.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+class TEmbeddedWB;
+class TGauge;
+class TIEAddress;
+class TPageTabStrip;
+class TStatusBar;
+
+// The real main window on the real engine, shown and active with its first blank page loaded,
+// plus the handles a test needs to look at it as a user would.
+class ShellFixture
+{
+public:
+    ShellFixture();
+    ~ShellFixture();
+
+    TFrmMain &Main() { return *m_main; }
+    TPageTabStrip *Tabs() const;
+    TIEAddress *AddressBox() const;
+    TGauge *Gauge() const;
+    TStatusBar *StatusBar() const;
+    QAction *Action(const char *name) const;
+    TFrmWeb *PageOfTab(int index) const;
+
+    // A file in the fixture's own temporary folder.
+    QUrl WriteFile(const QString &name, const QByteArray &content) const;
+
+    // Navigates the page and waits for the engine to finish it.
+    static bool LoadAndWait(TFrmWeb *page, const QString &address);
+    static bool WaitForLoad(TFrmWeb *page);
+    // Runs a script in the page's document and waits for its result.
+    static QVariant RunScript(TFrmWeb *page, const QString &script);
+
+private:
+    std::unique_ptr<BrowserProfile> m_profile;
+    std::unique_ptr<TFrmMain> m_main;
+    QTemporaryDir m_files;
+};
