@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
 
 TEmbeddedWB::TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent)
     : QWebEngineView(parent), m_page(new TWebPage(profile, this))
@@ -31,6 +32,7 @@ void TEmbeddedWB::ConnectPage()
             [this](const QUrl &url) { Raise([&] { Q_EMIT BeforeNavigate2(url); }); });
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_scriptWindows = 0;
+        m_page->settings()->resetAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
         const QString address = m_page->requestedUrl().toDisplayString();
         Raise([&] { Q_EMIT StatusTextChange(QStringLiteral("正在打开网页 %1...").arg(address)); });
     });
@@ -70,8 +72,12 @@ void TEmbeddedWB::ReportCommandStates()
 
 void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
 {
-    if (!request.isUserInitiated() && ++m_scriptWindows > MaxScriptWindowsPerDocument)
+    if (!request.isUserInitiated() && ++m_scriptWindows > MaxScriptWindowsPerDocument) {
+        // Past the limit the engine itself blocks the document's pop-ups: refusing each one
+        // here would still cost the engine a window apiece.
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         return;
+    }
     QWebEnginePage *ppDisp = nullptr;
     bool Cancel = false;
     Raise([&] { Q_EMIT NewWindow2(ppDisp, Cancel); });

@@ -1,0 +1,206 @@
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TIEAddress.h"
+#include "platform/controls/TPageTabStrip.h"
+#include "support/ShellFixture.h"
+#include "support/TestMain.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+
+// What pages ask of the shell on their own: new windows from scripts and links, pop-ups that
+// close themselves, dropped links and text, and Ctrl+N typed inside a page.
+class TestNewWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_shell = std::make_unique<ShellFixture>(); }
+    void cleanup()
+    {
+        m_shell.reset();
+        QCOMPARE(TestSupport::TakeErrorReports(), QStringList());
+    }
+
+    void windowOpenAddsABackgroundTab();
+    void popupWithoutToolBarClosesItself();
+    void scriptClosingItsWindowClosesThePage();
+    void floodOfScriptWindowsIsRefused();
+    void droppedDataOpensANewBackgroundPage_data();
+    void droppedDataOpensANewBackgroundPage();
+    void dropWithoutLinkOrTextDoesNothing();
+    void ctrlNInsideAPageOpensABlankShellPage_data();
+    void ctrlNInsideAPageOpensABlankShellPage();
+
+private:
+    TFrmWeb *LoadOpener(const QByteArray &script);
+    QWidget *EngineWidget(TFrmWeb *page) const;
+
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+TFrmWeb *TestNewWindows::LoadOpener(const QByteArray &script)
+{
+    m_shell->WriteFile(QStringLiteral("target.html"), "<title>Target</title><p>target</p>");
+    const QUrl opener = m_shell->WriteFile(
+        QStringLiteral("opener.html"), "<title>Opener</title><script>" + script + "</script>");
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    if (!ShellFixture::LoadAndWait(page, opener.toString()))
+        qWarning("the opener did not load");
+    return page;
+}
+
+QWidget *TestNewWindows::EngineWidget(TFrmWeb *page) const
+{
+    QWidget *proxy = page->WebBrowser()->focusProxy();
+    return proxy ? proxy : page->WebBrowser();
+}
+
+void TestNewWindows::windowOpenAddsABackgroundTab()
+{
+    TFrmWeb *opener = LoadOpener("window.open('target.html');");
+
+    QTRY_COMPARE(m_shell->Main().PageTabCount(), 2);
+    TFrmWeb *opened = m_shell->PageOfTab(1);
+    QVERIFY(!opened->IsShown());
+    QCOMPARE(m_shell->Main().ActivePage(), opener);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 0);
+    QTRY_COMPARE(m_shell->Tabs()->Caption(1), QStringLiteral("Target"));
+    QVERIFY(opened->GetPageUrl().endsWith(QStringLiteral("/target.html")));
+    QCOMPARE(opened->WebBrowser()->ToolBar(), 1);
+}
+
+void TestNewWindows::popupWithoutToolBarClosesItself()
+{
+    QPointer<TFrmWeb> popup;
+    bool opened = false;
+    TFrmWeb *opener = m_shell->Main().ActivePage();
+    connect(opener->WebBrowser(), &TEmbeddedWB::NewWindow2, this,
+            [&](QWebEnginePage *&ppDisp, bool &) {
+                for (int i = 0; i < m_shell->Tabs()->Count(); ++i) {
+                    if (m_shell->PageOfTab(i)->WebBrowser()->page() == ppDisp)
+                        popup = m_shell->PageOfTab(i);
+                }
+                opened = !popup.isNull();
+            });
+
+    LoadOpener("window.open('target.html', 'pop', 'toolbar=no,width=200,height=100');");
+
+    QTRY_VERIFY(opened);
+    QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), 20000);
+    QCOMPARE(m_shell->Main().PageTabCount(), 1);
+    QCOMPARE(m_shell->Main().ActivePage(), opener);
+}
+
+void TestNewWindows::scriptClosingItsWindowClosesThePage()
+{
+    m_shell->WriteFile(QStringLiteral("closes.html"),
+                       "<title>Closes</title><script>setTimeout(() => window.close(), 200);"
+                       "</script>");
+    LoadOpener("window.open('closes.html');");
+    QTRY_COMPARE(m_shell->Main().PageTabCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->Main().PageTabCount(), 1, 20000);
+}
+
+void TestNewWindows::floodOfScriptWindowsIsRefused()
+{
+    TFrmWeb *opener = LoadOpener("for (let i = 0; i < 300; ++i) window.open('target.html');");
+    const int allowed = 1 + TEmbeddedWB::MaxScriptWindowsPerDocument;
+    QTRY_COMPARE(m_shell->Main().PageTabCount(), allowed);
+    QTest::qWait(500);
+    QCOMPARE(m_shell->Main().PageTabCount(), allowed);
+    QCOMPARE(m_shell->Main().ActivePage(), opener);
+    QCOMPARE(ShellFixture::RunScript(opener, QStringLiteral("6 * 7")).toInt(), 42);
+}
+
+void TestNewWindows::droppedDataOpensANewBackgroundPage_data()
+{
+    QTest::addColumn<bool>("withUrl");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("link with text: the link wins") << true << "dropped.html" << "target.html";
+    QTest::newRow("plain text") << false << "TARGET" << "target.html";
+}
+
+void TestNewWindows::droppedDataOpensANewBackgroundPage()
+{
+    QFETCH(bool, withUrl);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    const QUrl target = m_shell->WriteFile(QStringLiteral("target.html"), "<title>Target</title>");
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QMimeData data;
+    if (withUrl)
+        data.setUrls({target});
+    data.setText(text == QStringLiteral("TARGET") ? target.toString() : text);
+
+    QWidget *engine = EngineWidget(page);
+    const QPoint point = engine->rect().center();
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(engine, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(engine, &drop);
+
+    QCOMPARE(m_shell->Main().PageTabCount(), 2);
+    TFrmWeb *opened = m_shell->PageOfTab(1);
+    QVERIFY(!opened->IsShown());
+    QCOMPARE(m_shell->Main().ActivePage(), page);
+    QVERIFY(ShellFixture::WaitForLoad(opened));
+    QVERIFY(opened->GetPageUrl().endsWith(expected));
+    QCOMPARE(page->GetPageUrl(), QStringLiteral("about:blank"));
+}
+
+void TestNewWindows::dropWithoutLinkOrTextDoesNothing()
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QMimeData data;
+    data.setData(QStringLiteral("application/octet-stream"), "\x01\x02");
+    QWidget *engine = EngineWidget(page);
+    QDropEvent drop(QPointF(engine->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(engine, &drop);
+    QVERIFY(!drop.isAccepted());
+    QCOMPARE(m_shell->Main().PageTabCount(), 1);
+}
+
+void TestNewWindows::ctrlNInsideAPageOpensABlankShellPage_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("pagesAdded");
+
+    QTest::newRow("Ctrl+N") << Qt::Key_N << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
+    QTest::newRow("Ctrl+Shift+N")
+        << Qt::Key_N << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << 1;
+    QTest::newRow("N alone") << Qt::Key_N << Qt::KeyboardModifiers() << 0;
+    QTest::newRow("Ctrl+M") << Qt::Key_M << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
+}
+
+void TestNewWindows::ctrlNInsideAPageOpensABlankShellPage()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, pagesAdded);
+
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QUrl url = m_shell->WriteFile(QStringLiteral("keys.html"), "<title>Keys</title>");
+    QVERIFY(ShellFixture::LoadAndWait(page, url.toString()));
+    page->WebBrowser()->setFocus();
+    QWidget *engine = EngineWidget(page);
+    QTRY_VERIFY(engine->hasFocus());
+
+    QTest::keyClick(engine, key, modifiers);
+    QTest::qWait(200);
+
+    QCOMPARE(m_shell->Main().PageTabCount(), 1 + pagesAdded);
+    if (pagesAdded > 0) {
+        TFrmWeb *blank = m_shell->Main().ActivePage();
+        QVERIFY(blank != page);
+        QCOMPARE(blank->GetPageUrl(), QStringLiteral("about:blank"));
+        QVERIFY(m_shell->AddressBox()->hasFocus());
+    }
+}
+
+KORVANI_TEST_MAIN(TestNewWindows)
+#include "tst_newwindows.moc"

@@ -1,0 +1,227 @@
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TIEAddress.h"
+#include "platform/controls/TPageTabStrip.h"
+#include "support/ShellFixture.h"
+#include "support/TestMain.h"
+
+#include <QToolTip>
+
+// The page tab strip as the main window drives it: where tabs go, which page shows when one
+// closes, how high the strip is, and what a double click and the hint do.
+class TestTabStrip : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_shell = std::make_unique<ShellFixture>(); }
+    void cleanup()
+    {
+        m_shell.reset();
+        QCOMPARE(TestSupport::TakeErrorReports(), QStringList());
+    }
+
+    void newTabsGoJustAfterTheSelectedOne();
+    void closingTheOnlyShownPageShowsTheFirstTab();
+    void closingTheLastPageLeavesAnEmptyStrip();
+    void closingOneOfSeveralShownPagesActivatesAnother();
+    void stripHeightFollowsItsRows();
+    void doubleClickClosesTheTabsPage_data();
+    void doubleClickClosesTheTabsPage();
+    void doubleClickOnTheEmptyPartDoesNothing();
+    void hintShowsTheFullCaptionAndStays();
+    void tabOperationsOnAPageWithoutTabDoNothing();
+
+private:
+    TFrmWeb *OpenBackground(const QString &caption);
+    QList<TFrmWeb *> PagesInTabOrder() const;
+
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+TFrmWeb *TestTabStrip::OpenBackground(const QString &caption)
+{
+    const QUrl url = m_shell->WriteFile(caption + QStringLiteral(".html"),
+                                        "<title>" + caption.toUtf8() + "</title>");
+    return m_shell->Main().OpenPage(url.toString(), false);
+}
+
+QList<TFrmWeb *> TestTabStrip::PagesInTabOrder() const
+{
+    QList<TFrmWeb *> pages;
+    for (int i = 0; i < m_shell->Tabs()->Count(); ++i)
+        pages.append(m_shell->PageOfTab(i));
+    return pages;
+}
+
+void TestTabStrip::newTabsGoJustAfterTheSelectedOne()
+{
+    TFrmWeb *a = m_shell->Main().ActivePage();
+    TFrmWeb *b = OpenBackground(QStringLiteral("b"));
+    TFrmWeb *c = OpenBackground(QStringLiteral("c"));
+    QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{a, c, b}));
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 0);
+    QCOMPARE(m_shell->Tabs()->ImageIndex(1), 0);
+
+    QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(1).center());
+    QCOMPARE(m_shell->Main().ActivePage(), c);
+    TFrmWeb *d = OpenBackground(QStringLiteral("d"));
+    QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{a, c, d, b}));
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 1);
+}
+
+void TestTabStrip::closingTheOnlyShownPageShowsTheFirstTab()
+{
+    QPointer<TFrmWeb> shown = m_shell->Main().ActivePage();
+    TFrmWeb *b = OpenBackground(QStringLiteral("b"));
+    TFrmWeb *c = OpenBackground(QStringLiteral("c"));
+    QVERIFY(ShellFixture::WaitForLoad(b));
+    QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(2).center());
+    QCOMPARE(m_shell->Main().ActivePage(), b);
+    QCOMPARE(m_shell->Main().ShownPageCount(), 2);
+    shown->close();
+    QTRY_VERIFY(shown.isNull());
+    QPointer<TFrmWeb> onlyShown = b;
+
+    onlyShown->close();
+    QTRY_VERIFY(onlyShown.isNull());
+
+    QCOMPARE(PagesInTabOrder(), QList<TFrmWeb *>{c});
+    QVERIFY(c->IsShown());
+    QCOMPARE(m_shell->Main().ActivePage(), c);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 0);
+}
+
+void TestTabStrip::closingTheLastPageLeavesAnEmptyStrip()
+{
+    QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
+    const QString address = m_shell->AddressBox()->CurrentAddress();
+    only->close();
+    QTRY_VERIFY(only.isNull());
+    QCOMPARE(m_shell->Tabs()->Count(), 0);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), -1);
+    QCOMPARE(m_shell->Main().ShownPageCount(), 0);
+    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), address);
+}
+
+void TestTabStrip::closingOneOfSeveralShownPagesActivatesAnother()
+{
+    TFrmWeb *first = m_shell->Main().ActivePage();
+    m_shell->Action("Ac_Blank")->trigger();
+    QPointer<TFrmWeb> second = m_shell->Main().ActivePage();
+    QVERIFY(second != first);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 1);
+
+    second->close();
+    QTRY_VERIFY(second.isNull());
+
+    QCOMPARE(m_shell->Main().ActivePage(), first);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 0);
+    QCOMPARE(m_shell->Main().ShownPageCount(), 1);
+}
+
+void TestTabStrip::stripHeightFollowsItsRows()
+{
+    m_shell->Main().resize(420, 500);
+    TPageTabStrip *tabs = m_shell->Tabs();
+    QTRY_VERIFY(tabs->width() >= 400 && tabs->width() < 480);
+    const int perRow = tabs->width() / TPageTabStrip::TabWidth;
+    QCOMPARE(tabs->height(), 23);
+
+    QList<QPointer<TFrmWeb>> pages{m_shell->Main().ActivePage()};
+    while (pages.size() < perRow)
+        pages.append(OpenBackground(QString::number(pages.size())));
+    QCOMPARE(tabs->height(), 23);
+    pages.append(OpenBackground(QStringLiteral("wrap")));
+    QCOMPARE(tabs->height(), 44);
+    while (pages.size() < 2 * perRow + 1)
+        pages.append(OpenBackground(QString::number(pages.size())));
+    QCOMPARE(tabs->height(), 66);
+
+    while (pages.size() > perRow) {
+        QPointer<TFrmWeb> last = pages.takeLast();
+        last->close();
+        QTRY_VERIFY(last.isNull());
+    }
+    QCOMPARE(tabs->height(), 22);
+
+    m_shell->Main().resize(1000, 500);
+    QTRY_COMPARE(tabs->height(), 22);
+    m_shell->Main().resize(420, 500);
+    QTRY_COMPARE(tabs->height(), 22);
+    pages.append(OpenBackground(QStringLiteral("again")));
+    QCOMPARE(tabs->height(), 44);
+
+    while (!pages.isEmpty()) {
+        QPointer<TFrmWeb> last = pages.takeLast();
+        last->close();
+        QTRY_VERIFY(last.isNull());
+    }
+    QCOMPARE(tabs->Count(), 0);
+    QCOMPARE(tabs->height(), 22);
+}
+
+void TestTabStrip::doubleClickClosesTheTabsPage_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestTabStrip::doubleClickClosesTheTabsPage()
+{
+    QFETCH(Qt::MouseButton, button);
+    TFrmWeb *front = m_shell->Main().ActivePage();
+    QPointer<TFrmWeb> back = OpenBackground(QStringLiteral("closing"));
+
+    QTest::mouseDClick(m_shell->Tabs(), button, {}, m_shell->Tabs()->TabRect(1).center());
+
+    QTRY_VERIFY(back.isNull());
+    QCOMPARE(PagesInTabOrder(), QList<TFrmWeb *>{front});
+    QCOMPARE(m_shell->Main().ActivePage(), front);
+}
+
+void TestTabStrip::doubleClickOnTheEmptyPartDoesNothing()
+{
+    OpenBackground(QStringLiteral("stays"));
+    QTest::mouseDClick(m_shell->Tabs(), Qt::LeftButton, {},
+                       QPoint(m_shell->Tabs()->width() - 5, 10));
+    QTest::qWait(100);
+    QCOMPARE(m_shell->Tabs()->Count(), 2);
+}
+
+void TestTabStrip::hintShowsTheFullCaptionAndStays()
+{
+    const QString longCaption = QStringLiteral("一个非常非常长的网页标题，远远超过八十个像素的标签宽度");
+    TFrmWeb *page = OpenBackground(longCaption);
+    QVERIFY(ShellFixture::WaitForLoad(page));
+    QTRY_COMPARE(m_shell->Tabs()->Caption(1), longCaption);
+
+    const auto hover = [this](const QPoint &point) {
+        QMouseEvent move(QEvent::MouseMove, point, m_shell->Tabs()->mapToGlobal(point),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_shell->Tabs(), &move);
+    };
+    hover(m_shell->Tabs()->TabRect(1).center());
+    QCOMPARE(m_shell->Tabs()->toolTip(), longCaption);
+    hover(QPoint(m_shell->Tabs()->width() - 5, 10));
+    QCOMPARE(m_shell->Tabs()->toolTip(), longCaption);
+    hover(m_shell->Tabs()->TabRect(0).center());
+    QCOMPARE(m_shell->Tabs()->toolTip(), m_shell->Tabs()->Caption(0));
+}
+
+void TestTabStrip::tabOperationsOnAPageWithoutTabDoNothing()
+{
+    TFrmMain &main = m_shell->Main();
+    auto *stranger = reinterpret_cast<TFrmWeb *>(&main);
+    main.SetPageTabCaption(stranger, QStringLiteral("x"));
+    main.SetPageTabImage(stranger, 2);
+    main.RemovePageTab(stranger);
+    QCOMPARE(main.GetPageTabCaption(stranger), QString());
+    QCOMPARE(main.PageTabCount(), 1);
+    QCOMPARE(m_shell->Tabs()->ImageIndex(0), 4);
+    QVERIFY(m_shell->Tabs()->Caption(0) != QStringLiteral("x"));
+}
+
+KORVANI_TEST_MAIN(TestTabStrip)
+#include "tst_tabstrip.moc"
