@@ -1,0 +1,248 @@
+#include "page/U_WebForm.h"
+#include "platform/browser/BrowserProfile.h"
+#include "platform/browser/TEmbeddedWB.h"
+#include "support/TestMain.h"
+
+#include <QMdiArea>
+#include <QSignalSpy>
+
+namespace {
+
+// A shell that writes down every call a page makes, in order, so the page's side of the two
+// contracts can be checked call by call.
+class RecordingShell : public IMainUiHandler, public IPageTabHandler
+{
+public:
+    QStringList Calls;
+    QMdiArea MdiClient;
+    QList<TFrmWeb *> Pages;
+
+    virtual ~RecordingShell() = default;
+
+    void ActivePageChanged() override { Calls << QStringLiteral("ActivePageChanged"); }
+    void SetProgress(int Value) override { Calls << QStringLiteral("SetProgress %1").arg(Value); }
+    void SetAddressText(const QString &Address) override
+    {
+        Calls << QStringLiteral("SetAddressText ") + Address;
+    }
+    void SetStatusText(const QString &Text) override { Calls << QStringLiteral("SetStatusText ") + Text; }
+    void CommandStateChanged(int Command, bool Enabled) override
+    {
+        Calls << QStringLiteral("CommandStateChanged %1 %2").arg(Command).arg(Enabled);
+    }
+    IPageTabHandler *GetTabHandler() override { return this; }
+
+    int AddPageTab(const QString &Caption, TFrmWeb *Page) override
+    {
+        Calls << QStringLiteral("AddPageTab ") + Caption;
+        Pages << Page;
+        return int(Pages.size()) - 1;
+    }
+    void RemovePageTab(TFrmWeb *Page) override
+    {
+        Calls << QStringLiteral("RemovePageTab");
+        Pages.removeOne(Page);
+    }
+    void SetPageTabImage(TFrmWeb *, int ImageIndex) override
+    {
+        Calls << QStringLiteral("SetPageTabImage %1").arg(ImageIndex);
+    }
+    int PageTabCount() override { return int(Pages.size()); }
+    void SetPageTabCaption(TFrmWeb *, const QString &Caption) override
+    {
+        Calls << QStringLiteral("SetPageTabCaption ") + Caption;
+    }
+    QString GetPageTabCaption(TFrmWeb *) override { return QString(); }
+};
+
+} // namespace
+
+class TestWebForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void constructionTalksToTheShellInOrder();
+    void backgroundPageUpdatesOnlyItsOwnTab();
+    void progressSendsATabImageOnlyWhenTheLevelChanges_data();
+    void progressSendsATabImageOnlyWhenTheLevelChanges();
+    void activePageMirrorsStatusProgressAndCommands();
+    void untitledDocumentIsTitledByTheEngine();
+    void destructionRemovesTheTab();
+
+private:
+    TFrmWeb *Open(const QString &Address, bool Activate);
+    QUrl WriteFile(const QString &name, const QByteArray &content);
+
+    std::unique_ptr<BrowserProfile> m_profile;
+    std::unique_ptr<RecordingShell> m_shell;
+    QTemporaryDir m_files;
+};
+
+void TestWebForm::init()
+{
+    m_profile = std::make_unique<BrowserProfile>();
+    m_shell = std::make_unique<RecordingShell>();
+    m_shell->MdiClient.resize(600, 400);
+    m_shell->MdiClient.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_shell->MdiClient));
+}
+
+void TestWebForm::cleanup()
+{
+    qDeleteAll(std::exchange(m_shell->Pages, {}));
+    m_shell.reset();
+    m_profile.reset();
+    QCOMPARE(TestSupport::TakeErrorReports(), QStringList());
+}
+
+TFrmWeb *TestWebForm::Open(const QString &Address, bool Activate)
+{
+    TPageHost host{&m_shell->MdiClient, m_profile->Profile(),
+                   [this](const QString &address, bool activate) { return Open(address, activate); },
+                   nullptr};
+    return new TFrmWeb(Address, Activate, m_shell.get(), host);
+}
+
+QUrl TestWebForm::WriteFile(const QString &name, const QByteArray &content)
+{
+    QFile file(m_files.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("could not write a test page");
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+void TestWebForm::constructionTalksToTheShellInOrder()
+{
+    TFrmWeb *page = Open(QStringLiteral("http://example.test/start.html"), true);
+
+    QCOMPARE(m_shell->Calls.mid(0, 3),
+             (QStringList{QStringLiteral("AddPageTab http://example.test/start.html"),
+                          QStringLiteral("ActivePageChanged"),
+                          QStringLiteral("SetPageTabCaption http://example.test/start.html")}));
+    QCOMPARE(m_shell->Calls.value(3),
+             QStringLiteral("SetAddressText http://example.test/start.html"));
+    QCOMPARE(page->windowTitle(), QStringLiteral("http://example.test/start.html"));
+    QVERIFY(page->IsShown());
+    QVERIFY(page->IsActive());
+    QCOMPARE(page->GetPageUrl(), QStringLiteral("http://example.test/start.html"));
+}
+
+void TestWebForm::backgroundPageUpdatesOnlyItsOwnTab()
+{
+    TFrmWeb *front = Open(QStringLiteral("about:blank"), true);
+    TFrmWeb *back = Open(QStringLiteral("about:blank"), false);
+    QVERIFY(!back->IsShown());
+    QVERIFY(QTest::qWaitFor([&] { return front->Progress() == -1 && back->Progress() == -1; },
+                            20000));
+    const QUrl url = WriteFile(QStringLiteral("b.html"), "<title>Back page</title>");
+    QSignalSpy loaded(back->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    m_shell->Calls.clear();
+
+    back->NavigatePage(url.toString(), false);
+    QVERIFY(loaded.wait(20000));
+    Q_EMIT back->WebBrowser()->StatusTextChange(QStringLiteral("hidden"));
+    Q_EMIT back->WebBrowser()->CommandStateChange(TEmbeddedWB::CSC_NAVIGATEBACK, true);
+
+    const QStringList shellWide = m_shell->Calls.filter(QRegularExpression(
+        QStringLiteral("^(ActivePageChanged|SetProgress|SetAddressText|SetStatusText|Command)")));
+    QCOMPARE(shellWide, QStringList());
+    QVERIFY(m_shell->Calls.contains(QStringLiteral("SetPageTabCaption Back page")));
+    QCOMPARE(back->windowTitle(), QStringLiteral("Back page"));
+    QCOMPARE(back->TabImage(), 4);
+}
+
+void TestWebForm::progressSendsATabImageOnlyWhenTheLevelChanges_data()
+{
+    QTest::addColumn<QList<int>>("reports");
+    QTest::addColumn<QStringList>("images");
+
+    const auto images = [](std::initializer_list<int> levels) {
+        QStringList calls;
+        for (int level : levels)
+            calls << QStringLiteral("SetPageTabImage %1").arg(level);
+        return calls;
+    };
+    QTest::newRow("first level 0 sends none") << QList<int>{1, 10} << images({});
+    QTest::newRow("3 of 10, then the same level") << QList<int>{3, 10, 2, 10} << images({1});
+    QTest::newRow("idle, then capped") << QList<int>{0, 10, 25, 10} << images({4});
+    QTest::newRow("-1 of 5 goes below 0") << QList<int>{-1, 5} << images({-1});
+    QTest::newRow("a whole load") << QList<int>{2, 10, 5, 10, 7, 10, 10, 10, -1, 10000}
+                                  << images({1, 2, 3, 4, 0});
+}
+
+void TestWebForm::progressSendsATabImageOnlyWhenTheLevelChanges()
+{
+    QFETCH(QList<int>, reports);
+    QFETCH(QStringList, images);
+
+    TFrmWeb *page = Open(QStringLiteral("about:blank"), false);
+    QVERIFY(QTest::qWaitFor([page] { return page->Progress() == -1; }, 20000));
+    Q_EMIT page->WebBrowser()->DocumentComplete(QUrl());
+    QCOMPARE(page->TabImage(), 4);
+    Q_EMIT page->WebBrowser()->ProgressChange(-1, 10000);
+    QCOMPARE(page->TabImage(), 0);
+    m_shell->Calls.clear();
+
+    for (int i = 0; i + 1 < reports.size(); i += 2)
+        Q_EMIT page->WebBrowser()->ProgressChange(reports.at(i), reports.at(i + 1));
+
+    QCOMPARE(m_shell->Calls.filter(QStringLiteral("SetPageTabImage")), images);
+    QCOMPARE(page->Progress(), reports.at(reports.size() - 2));
+}
+
+void TestWebForm::activePageMirrorsStatusProgressAndCommands()
+{
+    TFrmWeb *page = Open(QStringLiteral("about:blank"), true);
+    QVERIFY(QTest::qWaitFor([page] { return page->Progress() == -1; }, 20000));
+    m_shell->Calls.clear();
+
+    Q_EMIT page->WebBrowser()->StatusTextChange(QStringLiteral("正在打开"));
+    Q_EMIT page->WebBrowser()->ProgressChange(4200, 10000);
+    Q_EMIT page->WebBrowser()->CommandStateChange(TEmbeddedWB::CSC_UPDATECOMMANDS, true);
+
+    QCOMPARE(m_shell->Calls,
+             (QStringList{QStringLiteral("SetStatusText 正在打开"),
+                          QStringLiteral("SetProgress 4200"),
+                          QStringLiteral("SetPageTabImage 2"),
+                          QStringLiteral("CommandStateChanged -1 1")}));
+}
+
+void TestWebForm::untitledDocumentIsTitledByTheEngine()
+{
+    TFrmWeb *page = Open(QStringLiteral("about:blank"), true);
+    const QUrl titled = WriteFile(QStringLiteral("titled.html"), "<title>Known title</title>");
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    page->NavigatePage(titled.toString(), false);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(page->GetPageTitle(), QStringLiteral("Known title"));
+
+    const QUrl untitled = WriteFile(QStringLiteral("untitled.html"), "<p>no title here</p>");
+    page->NavigatePage(untitled.toString(), false);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(page->GetPageUrl(), untitled.toString());
+    // The engine names an untitled document after its address, so a tab never keeps the title
+    // of the page it came from.
+    QTRY_COMPARE(page->GetPageTitle(), QStringLiteral("untitled.html"));
+    QCOMPARE(page->windowTitle(), QStringLiteral("untitled.html"));
+}
+
+void TestWebForm::destructionRemovesTheTab()
+{
+    QPointer<TFrmWeb> page = Open(QStringLiteral("about:blank"), true);
+    QVERIFY(page->SubWindow());
+    m_shell->Calls.clear();
+
+    page->close();
+    QTRY_VERIFY(page.isNull());
+
+    QCOMPARE(m_shell->Calls.filter(QStringLiteral("RemovePageTab")).size(), 1);
+    QCOMPARE(m_shell->MdiClient.subWindowList().size(), 0);
+    QCOMPARE(m_shell->Pages.size(), 0);
+}
+
+KORVANI_TEST_MAIN(TestWebForm)
+#include "tst_webform.moc"
