@@ -8,7 +8,6 @@
 #include "platform/shell/ErrorReport.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
@@ -63,7 +62,6 @@ TFrmMain::~TFrmMain()
 void TFrmMain::FormCreate()
 {
     CreateProgressGauge();
-    tblAddressBarResize();
     FTabRows = 1;
 }
 
@@ -154,6 +152,10 @@ void TFrmMain::CreateAddressBar()
 
     cobAddress = new TIEAddress(tblAddressBar);
     cobAddress->setObjectName(QStringLiteral("cobAddress"));
+    // The box takes all of the bar that the label and the button leave, whatever its width.
+    // Setting its width from the bar's resize event instead raced the tool bar's own layout,
+    // which hid the box (and took its keyboard focus) when the window was first maximized.
+    cobAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lblAddress->setBuddy(cobAddress);
     connect(cobAddress, &TIEAddress::UrlSelected, this, &TFrmMain::cobAddressNavigateUrl);
 
@@ -171,7 +173,6 @@ void TFrmMain::CreateAddressBar()
     tblAddressBar->addWidget(lblAddress);
     tblAddressBar->addWidget(cobAddress);
     tblAddressBar->addWidget(btnAddress);
-    tblAddressBar->installEventFilter(this);
 }
 
 void TFrmMain::CreateTabStrip()
@@ -221,19 +222,6 @@ void TFrmMain::StatusBarResize()
                             StatusBar->height() - 4);
 }
 
-bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == tblAddressBar && event->type() == QEvent::Resize)
-        tblAddressBarResize();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TFrmMain::tblAddressBarResize()
-{
-    const int width = tblAddressBar->contentsRect().width() - lblAddress->width()
-        - btnAddress->width();
-    cobAddress->setFixedWidth(qMax(width, cobAddress->minimumSizeHint().width()));
-}
 
 // --- pages -----------------------------------------------------------------------------------
 

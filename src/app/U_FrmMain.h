@@ -51,7 +51,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -67,7 +66,6 @@ private:
                           const QKeySequence &ShortCut, const QString &IconName);
 
     void StatusBarResize();
-    void tblAddressBarResize();
     void AdjustTabStripHeight();
     int TabAtPoint(const QPoint &Point) const;
     TFrmWeb *PageOfTab(int Index) const;

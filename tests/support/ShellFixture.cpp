@@ -17,8 +17,7 @@ ShellFixture::ShellFixture()
     : m_profile(std::make_unique<BrowserProfile>()),
       m_main(std::make_unique<TFrmMain>(m_profile->Profile()))
 {
-    m_main->resize(1000, 700);
-    m_main->show();
+    m_main->showMaximized();
     m_main->activateWindow();
     if (!QTest::qWaitForWindowActive(m_main.get()))
         qWarning("the main window did not become active");
