@@ -4,8 +4,7 @@
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
 #include "support/LoopbackServer.h"
-#include "support/ShellFixture.h"
-#include "support/TestMain.h"
+#include "support/ShellTestCase.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,18 +36,11 @@ void TypeAddress(ShellFixture &shell, const QString &address)
 
 } // namespace
 
-class TestFrmMain : public QObject
+class TestFrmMain : public ShellTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_shell = std::make_unique<ShellFixture>(); }
-    void cleanup()
-    {
-        m_shell.reset();
-        QCOMPARE(TestSupport::TakeErrorReports(), QStringList());
-    }
-
     void startsWithOneBlankPageAndTheAddressBoxFocused();
     void interfaceTextIsReadableChinese();
     void statusBarGivesNewWidthToPanelZero();
@@ -65,8 +57,6 @@ private Q_SLOTS:
     void hostileTitlesNeitherCrashNorFreeze();
     void gaugeAndTabPictureMoveWhileAPageLoads();
 
-private:
-    std::unique_ptr<ShellFixture> m_shell;
 };
 
 void TestFrmMain::startsWithOneBlankPageAndTheAddressBoxFocused()

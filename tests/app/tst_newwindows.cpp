@@ -1,26 +1,18 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
-#include "support/ShellFixture.h"
-#include "support/TestMain.h"
+#include "support/ShellTestCase.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
 
 // What pages ask of the shell on their own: new windows from scripts and links, pop-ups that
 // close themselves, dropped links and text, and Ctrl+N typed inside a page.
-class TestNewWindows : public QObject
+class TestNewWindows : public ShellTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_shell = std::make_unique<ShellFixture>(); }
-    void cleanup()
-    {
-        m_shell.reset();
-        QCOMPARE(TestSupport::TakeErrorReports(), QStringList());
-    }
-
     void windowOpenAddsABackgroundTab();
     void popupWithoutToolBarClosesItself();
     void scriptClosingItsWindowClosesThePage();
@@ -35,7 +27,6 @@ private:
     TFrmWeb *LoadOpener(const QByteArray &script);
     QWidget *EngineWidget(TFrmWeb *page) const;
 
-    std::unique_ptr<ShellFixture> m_shell;
 };
 
 TFrmWeb *TestNewWindows::LoadOpener(const QByteArray &script)

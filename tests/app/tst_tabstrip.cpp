@@ -1,25 +1,17 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
-#include "support/ShellFixture.h"
-#include "support/TestMain.h"
+#include "support/ShellTestCase.h"
 
 #include <QToolTip>
 
 // The page tab strip as the main window drives it: where tabs go, which page shows when one
 // closes, how high the strip is, and what a double click and the hint do.
-class TestTabStrip : public QObject
+class TestTabStrip : public ShellTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_shell = std::make_unique<ShellFixture>(); }
-    void cleanup()
-    {
-        m_shell.reset();
-        QCOMPARE(TestSupport::TakeErrorReports(), QStringList());
-    }
-
     void newTabsGoJustAfterTheSelectedOne();
     void closingTheOnlyShownPageShowsTheFirstTab();
     void closingTheLastPageLeavesAnEmptyStrip();
@@ -35,7 +27,6 @@ private:
     TFrmWeb *OpenBackground(const QString &caption);
     QList<TFrmWeb *> PagesInTabOrder() const;
 
-    std::unique_ptr<ShellFixture> m_shell;
 };
 
 TFrmWeb *TestTabStrip::OpenBackground(const QString &caption)
