@@ -4,6 +4,35 @@
 
 class TFrmWeb;
 
+// One closed page: its title and address when it was closed, and when that was, in the OLE
+// Automation date convention (days since 30 December 1899, local time, the fraction the time
+// of day).
+struct TUndoItem
+{
+    QString Title;
+    QString Url;
+    double ClosedAt = 0;
+};
+
+// The bounded list of recently closed pages, newest first. It counts its holders and destroys
+// itself when the last one releases it.
+class IPageUndoList
+{
+public:
+    virtual int AddRef() = 0;
+    virtual int Release() = 0;
+
+    virtual TUndoItem *AddItem(TUndoItem Item) = 0;
+    virtual void RemoveItem(TUndoItem *Item) = 0;
+    virtual TUndoItem *GetItem(int Index) = 0;
+    virtual int ItemCount() = 0;
+    virtual int GetMaxCount() = 0;
+    virtual void SetMaxCount(int Value) = 0;
+
+protected:
+    ~IPageUndoList() = default;
+};
+
 // What a page does with its own tab. The main window implements it; a page reaches it only
 // through IMainUiHandler::GetTabHandler. The implementer's lifetime is not tied to its callers:
 // nobody deletes through this interface.

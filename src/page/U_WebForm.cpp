@@ -1,6 +1,7 @@
 #include "page/U_WebForm.h"
 
 #include "core/PageRules.h"
+#include "page/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/browser/TWebPage.h"
 #include "platform/shell/ErrorReport.h"
@@ -22,6 +23,7 @@ TFrmWeb::TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandle
     FUrl = Address;
     FTitle = Address;
     BuildForm();
+    ApplyDownloadOptions();
     if (Activate)
         ActivatePage();
     try {
@@ -174,6 +176,12 @@ QString TFrmWeb::GetPageUrl()
     if (m_webBrowser->HasDocument())
         FUrl = m_webBrowser->DocumentUrl();
     return FUrl;
+}
+
+void TFrmWeb::ApplyDownloadOptions()
+{
+    for (int flags : UserConfig.DownloadOptionSteps(m_webBrowser->DownloadOptions()))
+        m_webBrowser->SetDownloadOptions(flags);
 }
 
 void TFrmWeb::RefreshPageInfo()

@@ -46,6 +46,8 @@ public:
     bool PageRefresh();
     QString GetPageTitle();
     QString GetPageUrl();
+    // Brings the browser's download-control flags in line with UserConfig.
+    void ApplyDownloadOptions();
 
     TEmbeddedWB *WebBrowser() const { return m_webBrowser; }
     int Progress() const { return FProgress; }

@@ -1,5 +1,7 @@
 #include "platform/browser/TEmbeddedWB.h"
 
+#include "platform/browser/DownloadControl.h"
+#include "platform/browser/ContentFilter.h"
 #include "platform/browser/TWebPage.h"
 #include "platform/shell/ErrorReport.h"
 
@@ -13,9 +15,14 @@
 #include <QWebEngineSettings>
 
 TEmbeddedWB::TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent)
-    : QWebEngineView(parent), m_page(new TWebPage(profile, this))
+    : QWebEngineView(parent),
+      m_page(new TWebPage(profile, this)),
+      m_contentFilter(new ContentFilter(this)),
+      m_downloadOptions(DownloadControl::PageDefault)
 {
     setPage(m_page);
+    m_page->setUrlRequestInterceptor(m_contentFilter);
+    SetDownloadOptions(m_downloadOptions);
     setAcceptDrops(true);
     ConnectPage();
 }
@@ -143,6 +150,19 @@ QString TEmbeddedWB::DocumentTitle() const
 QString TEmbeddedWB::DocumentUrl() const
 {
     return m_hasDocument ? m_page->url().toDisplayString() : QString();
+}
+
+void TEmbeddedWB::SetDownloadOptions(int Flags)
+{
+    using namespace DownloadControl;
+    m_downloadOptions = Flags;
+    m_contentFilter->SetFlags(Flags);
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, Flags & DLCTL_DLIMAGES);
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, !(Flags & DLCTL_NO_SCRIPTS));
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled,
+                           !(Flags & (DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS)));
+    m_page->setAudioMuted(!(Flags & DLCTL_BGSOUNDS));
 }
 
 int TEmbeddedWB::ToolBar() const

@@ -7,6 +7,7 @@ class QMimeData;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 class TWebPage;
+class ContentFilter;
 
 // The browser control of a page on Qt WebEngine. It offers the operations a page needs
 // (navigate, back, forward, stop, refresh, the document's title and address, the tool bar flag)
@@ -38,6 +39,10 @@ public:
     QString DocumentTitle() const;
     QString DocumentUrl() const;
     int ToolBar() const;
+    // The download-control flags; writing them makes the engine follow them for what the page
+    // loads from then on.
+    int DownloadOptions() const { return m_downloadOptions; }
+    void SetDownloadOptions(int Flags);
     // The page object that a new-window request is answered with.
     TWebPage *Application() const { return m_page; }
 
@@ -73,6 +78,8 @@ private:
     bool HandleDrag(QEvent *event);
 
     TWebPage *m_page;
+    ContentFilter *m_contentFilter;
+    int m_downloadOptions;
     bool m_hasDocument = false;
     int m_scriptWindows = 0;
 };

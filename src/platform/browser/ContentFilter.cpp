@@ -1,0 +1,44 @@
+#include "platform/browser/ContentFilter.h"
+
+#include "platform/browser/DownloadControl.h"
+
+using namespace DownloadControl;
+using Info = QWebEngineUrlRequestInfo;
+
+namespace {
+bool IsJavaCode(const QUrl &url)
+{
+    const QString path = url.path().toLower();
+    return path.endsWith(QLatin1String(".class")) || path.endsWith(QLatin1String(".jar"))
+        || path.endsWith(QLatin1String(".jnlp"));
+}
+} // namespace
+
+bool ContentFilter::Allows(Info::ResourceType type, const QUrl &url) const
+{
+    switch (type) {
+    case Info::ResourceTypeImage:
+    case Info::ResourceTypeFavicon:
+        return m_flags & DLCTL_DLIMAGES;
+    case Info::ResourceTypeMedia:
+        return m_flags & DLCTL_VIDEOS;
+    case Info::ResourceTypeScript:
+    case Info::ResourceTypeWorker:
+    case Info::ResourceTypeSharedWorker:
+    case Info::ResourceTypeServiceWorker:
+        return !(m_flags & DLCTL_NO_SCRIPTS);
+    case Info::ResourceTypeObject:
+    case Info::ResourceTypePluginResource:
+        if (m_flags & (DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS))
+            return false;
+        return !(m_flags & DLCTL_NO_JAVA) || !IsJavaCode(url);
+    default:
+        return true;
+    }
+}
+
+void ContentFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    if (!Allows(info.resourceType(), info.requestUrl()))
+        info.block(true);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWebEngineUrlRequestInterceptor>
+
+// Refuses the requests of one page that its download-control flags rule out: pictures, video,
+// scripts and plug-in objects. The flags take effect for what the page requests from then on.
+class ContentFilter : public QWebEngineUrlRequestInterceptor
+{
+    Q_OBJECT
+
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void SetFlags(int Flags) { m_flags = Flags; }
+    bool Allows(QWebEngineUrlRequestInfo::ResourceType type, const QUrl &url) const;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+private:
+    int m_flags = 0;
+};
