@@ -3,12 +3,16 @@
 #include "platform/shell/ErrorReport.h"
 
 #include <QFont>
+#include <QIcon>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Korvani"));
     setApplicationDisplayName(QString::fromLatin1(Title));
     setFont(InterfaceFont());
+    // Outside a desktop session Qt names no icon theme; the freedesktop default serves then.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

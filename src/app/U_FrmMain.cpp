@@ -1,5 +1,9 @@
 #include "app/U_FrmMain.h"
 
+#include "about/U_FrmAbout.h"
+#include "app/CommandTable.h"
+#include "app/TUndoMenu.h"
+#include "page/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
@@ -8,10 +12,13 @@
 #include "platform/shell/ErrorReport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -42,6 +49,7 @@ TFrmMain::TFrmMain(QWebEngineProfile *Profile, QWidget *parent) : QMainWindow(pa
                            this};
 
     CreateActions();
+    CreateMenus();
     CreateCoolBar();
     CreateTabStrip();
     CreateStatusBar();
@@ -80,41 +88,49 @@ void TFrmMain::FormShow()
     Ac_Blank->trigger();
 }
 
-QAction *TFrmMain::CreateAction(const char *Name, const QString &Category, const QString &Caption,
-                                const QKeySequence &ShortCut, const QString &IconName)
-{
-    auto *action = new QAction(QIcon::fromTheme(IconName), Caption, this);
-    action->setObjectName(QString::fromLatin1(Name));
-    action->setProperty("Category", Category);
-    action->setShortcut(ShortCut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-    return action;
-}
-
 void TFrmMain::CreateActions()
 {
-    const QString view = QStringLiteral("查看");
-    const QString file = QStringLiteral("文件");
-    Ac_Forward = CreateAction("Ac_Forward", view, QStringLiteral("前进"),
-                              QKeySequence(Qt::ALT | Qt::Key_Right), QStringLiteral("go-next"));
-    Ac_Back = CreateAction("Ac_Back", view, QStringLiteral("后退"),
-                           QKeySequence(Qt::ALT | Qt::Key_Left), QStringLiteral("go-previous"));
-    Ac_Blank = CreateAction("Ac_Blank", file, QStringLiteral("空白页"),
-                            QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("document-new"));
-    Ac_Go = CreateAction("Ac_Go", file, QStringLiteral("浏览"), QKeySequence(),
-                         QStringLiteral("go-jump"));
-    Ac_Forward->setToolTip(Ac_Forward->text());
-    Ac_Back->setToolTip(Ac_Back->text());
-    OnExecute(Ac_Blank, &TFrmMain::Ac_BlankExecute);
-    OnExecute(Ac_Go, &TFrmMain::Ac_GoExecute);
+    FCommands = CreateCommands(this);
+    Ac_Back = FCommands.value(QStringLiteral("Ac_Back"));
+    Ac_Forward = FCommands.value(QStringLiteral("Ac_Forward"));
+    Ac_Blank = FCommands.value(QStringLiteral("Ac_Blank"));
+    Ac_Go = FCommands.value(QStringLiteral("Ac_Go"));
+
+    OnExecute("Ac_Forward", &TFrmMain::Ac_ForwardExecute);
+    OnExecute("Ac_Back", &TFrmMain::Ac_BackExecute);
+    OnExecute("Ac_Stop", &TFrmMain::Ac_StopExecute);
+    OnExecute("Ac_Refresh", &TFrmMain::Ac_RefreshExecute);
+    OnExecute("Ac_Blank", &TFrmMain::Ac_BlankExecute);
+    OnExecute("Ac_Go", &TFrmMain::Ac_GoExecute);
+    OnExecute("Ac_HomePage", &TFrmMain::Ac_HomePageExecute);
+    OnExecute("Ac_Close", &TFrmMain::Ac_CloseExecute);
+    OnExecute("Ac_CloseAll", &TFrmMain::Ac_CloseAllExecute);
+    OnExecute("Ac_Quit", &TFrmMain::Ac_QuitExecute);
+    OnExecute("Ac_About", &TFrmMain::Ac_AboutExecute);
+    OnExecute("Ac_UnDo", &TFrmMain::Ac_UnDoExecute);
+    for (const char *option : {"Ac_AllowImage", "Ac_AllowVideo", "Ac_AllowBkSound",
+                               "Ac_AllowScript", "Ac_AllowActivex", "Ac_AllowJava"})
+        OnExecute(option, &TFrmMain::Ac_AllowImageExecute);
 }
 
-void TFrmMain::OnExecute(QAction *Action, void (TFrmMain::*Handler)())
+void TFrmMain::OnExecute(const char *Name, void (TFrmMain::*Handler)())
 {
     // A command's error ends in the default error report, never in Qt's signal machinery.
-    connect(Action, &QAction::triggered, this,
+    connect(FCommands.value(QString::fromLatin1(Name)), &QAction::triggered, this,
             [this, Handler] { ErrorReport::Guard([&] { (this->*Handler)(); }); });
+}
+
+void TFrmMain::CreateMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("MainMenu"));
+    BuildMainMenu(menuBar(), FCommands);
+    pmnBack = new QMenu(this);
+    pmnBack->setObjectName(QStringLiteral("pmnBack"));
+    pmnForward = new QMenu(this);
+    pmnForward->setObjectName(QStringLiteral("pmnForward"));
+    FUndoMenu = new TUndoMenu(this);
+    connect(FUndoMenu, &TUndoMenu::ReopenRequested, this,
+            [this](const QString &Url) { OpenPage(Url, false); });
 }
 
 void TFrmMain::CreateCoolBar()
@@ -126,7 +142,12 @@ void TFrmMain::CreateCoolBar()
     tblMainToolBar->setIconSize(QSize(16, 16));
     tblMainToolBar->setMinimumHeight(BarHeight);
     tblMainToolBar->setCursor(Qt::PointingHandCursor);
-    tblMainToolBar->addAction(Ac_Blank);
+    QToolButton *site =
+        BuildMainToolBar(tblMainToolBar, FCommands, {pmnBack, pmnForward, FUndoMenu->Menu()});
+    site->setText(QString::fromUtf8(SiteCaption));
+    site->setToolTip(QString::fromLatin1(SiteAddress));
+    connect(site, &QToolButton::clicked, this,
+            [this] { ErrorReport::Guard([this] { ToolButton10Click(); }); });
     addToolBarBreak();
     CreateAddressBar();
 }
@@ -243,6 +264,30 @@ TFrmWeb *TFrmMain::OpenPage(const QString &Address, bool Activate)
     return new TFrmWeb(Address, Activate, this, m_pageHost);
 }
 
+void TFrmMain::Ac_ForwardExecute()
+{
+    if (TFrmWeb *page = ActivePage())
+        page->PageGoForward();
+}
+
+void TFrmMain::Ac_BackExecute()
+{
+    if (TFrmWeb *page = ActivePage())
+        page->PageGoBack();
+}
+
+void TFrmMain::Ac_StopExecute()
+{
+    if (TFrmWeb *page = ActivePage())
+        page->PageStop();
+}
+
+void TFrmMain::Ac_RefreshExecute()
+{
+    if (TFrmWeb *page = ActivePage())
+        page->PageRefresh();
+}
+
 void TFrmMain::Ac_BlankExecute()
 {
     OpenPage(QStringLiteral("about:blank"), true);
@@ -258,6 +303,78 @@ void TFrmMain::Ac_GoExecute()
     else
         page = OpenPage(Address, true);
     page->WebBrowser()->setFocus();
+}
+
+void TFrmMain::Ac_HomePageExecute()
+{
+    if (TFrmWeb *page = ActivePage())
+        page->NavigatePage(m_internetSettings.HomePage(), false);
+}
+
+void TFrmMain::Ac_CloseExecute()
+{
+    if (TFrmWeb *page = ActivePage())
+        page->close();
+}
+
+void TFrmMain::Ac_CloseAllExecute()
+{
+    // Shown pages go from the last child on; whenever the only shown page goes, the tab strip
+    // shows the first background page, which goes next. Nothing is asked.
+    while (ShownPageCount() > 0)
+        delete MdiClient->subWindowList().constLast()->widget();
+}
+
+void TFrmMain::Ac_QuitExecute()
+{
+    QCoreApplication::quit();
+}
+
+void TFrmMain::Ac_AboutExecute()
+{
+    TAboutBox about(this);
+    about.exec();
+}
+
+void TFrmMain::Ac_UnDoExecute()
+{
+    FUndoMenu->ReopenNewest();
+}
+
+void TFrmMain::Ac_AllowImageExecute()
+{
+    const auto checked = [this](const char *name) {
+        return FCommands.value(QString::fromLatin1(name))->isChecked();
+    };
+    UserConfig.SetAllowActivex(checked("Ac_AllowActivex"));
+    UserConfig.SetAllowImage(checked("Ac_AllowImage"));
+    UserConfig.SetAllowJava(checked("Ac_AllowJava"));
+    UserConfig.SetAllowVideo(checked("Ac_AllowVideo"));
+    UserConfig.SetAllowScript(checked("Ac_AllowScript"));
+    UserConfig.SetAllowBkSound(checked("Ac_AllowBkSound"));
+    ApplyOptionsToAllPages();
+}
+
+void TFrmMain::ApplyOptionsToAllPages()
+{
+    const QList<QMdiSubWindow *> children = MdiClient->subWindowList();
+    for (QMdiSubWindow *child : children) {
+        if (auto *page = qobject_cast<TFrmWeb *>(child->widget()))
+            page->ApplyDownloadOptions();
+    }
+}
+
+void TFrmMain::ToolButton10Click()
+{
+    OpenPage(QStringLiteral("about:blank"), true);
+    cobAddress->setFocus();
+    SetAddressText(QString::fromLatin1(SiteAddress));
+    Ac_GoExecute();
+}
+
+IPageUndoList *TFrmMain::UndoList() const
+{
+    return FUndoMenu->List();
 }
 
 void TFrmMain::cobAddressNavigateUrl()
@@ -323,6 +440,7 @@ void TFrmMain::RemovePageTab(TFrmWeb *Page)
     const int index = PageControl->IndexOfPage(Page);
     if (index < 0)
         return;
+    FUndoMenu->RecordClosedPage(Page->GetPageTitle(), Page->GetPageUrl());
     PageControl->DeleteTab(index);
     AdjustTabStripHeight();
     if (PageControl->TabIndex() < 0 && ShownPageCount() == 1) {

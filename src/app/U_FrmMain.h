@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/MainMenus.h"
 #include "app/U_PublicInterface.h"
 #include "page/U_WebForm.h"
+#include "platform/shell/InternetSettings.h"
 
 #include <QMainWindow>
 
@@ -15,6 +17,7 @@ class TGauge;
 class TIEAddress;
 class TPageTabStrip;
 class TStatusBar;
+class TUndoMenu;
 
 // The main window: the frame around every page, with its tool bars, address bar, page tab strip
 // and status bar. It opens and finds pages, keeps the shared controls in step with the active
@@ -25,6 +28,9 @@ class TFrmMain : public QMainWindow, public IMainUiHandler, public IPageTabHandl
 
 public:
     static constexpr auto Caption = "Korvani2007";
+    // The site that the tool bar's last button opens, and its caption.
+    static constexpr auto SiteAddress = "https://www.wikipedia.org/";
+    static constexpr auto SiteCaption = "维基百科";
 
     explicit TFrmMain(QWebEngineProfile *Profile, QWidget *parent = nullptr);
     ~TFrmMain() override;
@@ -32,6 +38,9 @@ public:
     TFrmWeb *ActivePage() const;
     TFrmWeb *OpenPage(const QString &Address, bool Activate);
     int ShownPageCount() const;
+    // Brings every shown page in line with the content options.
+    void ApplyOptionsToAllPages();
+    IPageUndoList *UndoList() const;
 
     // IMainUiHandler
     void ActivePageChanged() override;
@@ -56,14 +65,13 @@ private:
     void FormCreate();
     void FormShow();
     void CreateActions();
+    void CreateMenus();
     void CreateCoolBar();
     void CreateAddressBar();
     void CreateTabStrip();
     void CreateStatusBar();
     void CreateProgressGauge();
-    void OnExecute(QAction *Action, void (TFrmMain::*Handler)());
-    QAction *CreateAction(const char *Name, const QString &Category, const QString &Caption,
-                          const QKeySequence &ShortCut, const QString &IconName);
+    void OnExecute(const char *Name, void (TFrmMain::*Handler)());
 
     void StatusBarResize();
     void AdjustTabStripHeight();
@@ -74,14 +82,31 @@ private:
                               bool DoubleClick, const QPoint &Point);
     void PageControlMouseMove(const QPoint &Point);
 
+    void Ac_ForwardExecute();
+    void Ac_BackExecute();
+    void Ac_StopExecute();
+    void Ac_RefreshExecute();
     void Ac_BlankExecute();
     void Ac_GoExecute();
+    void Ac_HomePageExecute();
+    void Ac_CloseExecute();
+    void Ac_CloseAllExecute();
+    void Ac_QuitExecute();
+    void Ac_AboutExecute();
+    void Ac_UnDoExecute();
+    void Ac_AllowImageExecute();
+    void ToolButton10Click();
     void cobAddressNavigateUrl();
 
+    TCommands FCommands;
     QAction *Ac_Back = nullptr;
     QAction *Ac_Forward = nullptr;
     QAction *Ac_Blank = nullptr;
     QAction *Ac_Go = nullptr;
+    QMenu *pmnBack = nullptr;
+    QMenu *pmnForward = nullptr;
+    TUndoMenu *FUndoMenu = nullptr;
+    InternetSettings m_internetSettings;
 
     QMdiArea *MdiClient = nullptr;
     QToolBar *tblMainToolBar = nullptr;

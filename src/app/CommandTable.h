@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QKeySequence>
+#include <QString>
+
+class QAction;
+class QWidget;
+
+// One command of the main window as the table gives it.
+struct TCommandSpec
+{
+    const char *Name;
+    const char *Category;
+    const char *Caption;
+    const char *Hint;
+    QKeyCombination ShortCut;
+    int ImageIndex;     // picture in the tool bar images, -1 for none
+    bool AutoCheck;
+    int GroupIndex;     // 0, or the check group
+    bool Checked;       // the check mark at start
+};
+
+// Every command of the main window, in its stored order.
+const QList<TCommandSpec> &CommandTable();
+
+// Creates the commands of the table as actions of Owner, with their shortcuts active anywhere
+// in Owner's window; commands of one check group allow all to be up. Returns them by name.
+QHash<QString, QAction *> CreateCommands(QWidget *Owner);
+
+// The picture at an index of the tool bar images (46 pictures of 16 x 16).
+QIcon ToolBarImage(int Index);

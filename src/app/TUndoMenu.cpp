@@ -1,0 +1,54 @@
+#include "app/TUndoMenu.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMenu>
+
+namespace {
+constexpr int MaxItemWidth = 400;
+
+QString MenuCaption(const QMenu *menu, const QString &Title)
+{
+    // A title is shown whole up to a sensible width; "&" is a literal, not an access key.
+    QString caption = menu->fontMetrics().elidedText(Title, Qt::ElideRight, MaxItemWidth);
+    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+} // namespace
+
+TUndoMenu::TUndoMenu(QWidget *parent)
+    : QObject(parent), FUndoList(new TPageUndoList), pmnUndo(new QMenu(parent))
+{
+    pmnUndo->setObjectName(QStringLiteral("pmnUndo"));
+    pmnUndo->setToolTipsVisible(true);
+    FUndoList->SetMaxCount(MaxCount);
+}
+
+void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url)
+{
+    const QList<QAction *> items = pmnUndo->actions();
+    if (FUndoList->ItemCount() == FUndoList->GetMaxCount() && !items.isEmpty())
+        delete items.last();
+    TUndoItem *entry = FUndoList->AddItem(
+        TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime())});
+
+    auto *item = new QAction(MenuCaption(pmnUndo, Title), pmnUndo);
+    item->setToolTip(Url);
+    item->setStatusTip(Url);
+    item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
+    connect(item, &QAction::triggered, this, [this, item] { UndoMenuItemClick(item); });
+    pmnUndo->insertAction(items.isEmpty() ? nullptr : pmnUndo->actions().value(0), item);
+}
+
+void TUndoMenu::ReopenNewest()
+{
+    if (!pmnUndo->actions().isEmpty())
+        pmnUndo->actions().constFirst()->trigger();
+}
+
+void TUndoMenu::UndoMenuItemClick(QAction *Sender)
+{
+    const QString address = Sender->toolTip();
+    Q_EMIT ReopenRequested(address);
+    FUndoList->RemoveItem(reinterpret_cast<TUndoItem *>(Sender->data().value<quintptr>()));
+    delete Sender;
+}
