@@ -239,15 +239,26 @@ void TFrmWeb::WebBrowserNewWindow2(QWebEnginePage *&ppDisp, bool &)
 
 void TFrmWeb::WebBrowserTranslateAccelerator(QKeyEvent *Msg, bool &Handled)
 {
-    if (!(Msg->modifiers() & Qt::ControlModifier) || Msg->key() != Qt::Key_N)
+    const QPointer<QWidget> window = m_host.MainWindow;
+    if ((Msg->modifiers() & Qt::ControlModifier) && Msg->key() == Qt::Key_N) {
+        Handled = true;
+        if (Msg->type() != QEvent::KeyPress)
+            return;
+        // Handed on after this key event, as a key posted to the main window would arrive.
+        QTimer::singleShot(0, window, [window] {
+            TriggerWindowShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_N));
+        });
         return;
-    Handled = true;
-    if (Msg->type() != QEvent::KeyPress)
-        return;
-    // Handed on after this key event, as a key posted to the main window would arrive.
-    QTimer::singleShot(0, m_host.MainWindow, [window = QPointer<QWidget>(m_host.MainWindow)] {
-        TriggerWindowShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_N));
-    });
+    }
+    // The engine keeps the edit keys for the document; outside a text field Ctrl+Z is the
+    // shell's undo, which reopens the last closed page.
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    if (Msg->type() == QEvent::KeyPress && Msg->keyCombination() == undo) {
+        m_webBrowser->QueryFocusEditable([window, undo](bool Editable) {
+            if (!Editable)
+                TriggerWindowShortcut(window, QKeySequence(undo));
+        });
+    }
 }
 
 void TFrmWeb::WebBrowserDrop(const QMimeData *Data, bool &Accepted)

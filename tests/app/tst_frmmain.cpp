@@ -289,7 +289,7 @@ void TestFrmMain::unloadableAddressesShowTheEnginesErrorPage()
 {
     TFrmWeb *page = m_shell->Main().ActivePage();
     for (const QString &address : {QStringLiteral("file:///no/such/file.html"),
-                                   QStringLiteral("http://no-such-host.invalid/"),
+                                   QStringLiteral("http://127.0.0.1:9/closed-port"),
                                    QStringLiteral("http://[zz/")}) {
         QSignalSpy finished(page->WebBrowser(), &QWebEngineView::loadFinished);
         page->NavigatePage(address, false);

@@ -117,18 +117,18 @@ QUrl TestWebForm::WriteFile(const QString &name, const QByteArray &content)
 
 void TestWebForm::constructionTalksToTheShellInOrder()
 {
-    TFrmWeb *page = Open(QStringLiteral("http://example.test/start.html"), true);
+    TFrmWeb *page = Open(QStringLiteral("http://127.0.0.1:9/start.html"), true);
 
     QCOMPARE(m_shell->Calls.mid(0, 3),
-             (QStringList{QStringLiteral("AddPageTab http://example.test/start.html"),
+             (QStringList{QStringLiteral("AddPageTab http://127.0.0.1:9/start.html"),
                           QStringLiteral("ActivePageChanged"),
-                          QStringLiteral("SetPageTabCaption http://example.test/start.html")}));
+                          QStringLiteral("SetPageTabCaption http://127.0.0.1:9/start.html")}));
     QCOMPARE(m_shell->Calls.value(3),
-             QStringLiteral("SetAddressText http://example.test/start.html"));
-    QCOMPARE(page->windowTitle(), QStringLiteral("http://example.test/start.html"));
+             QStringLiteral("SetAddressText http://127.0.0.1:9/start.html"));
+    QCOMPARE(page->windowTitle(), QStringLiteral("http://127.0.0.1:9/start.html"));
     QVERIFY(page->IsShown());
     QVERIFY(page->IsActive());
-    QCOMPARE(page->GetPageUrl(), QStringLiteral("http://example.test/start.html"));
+    QCOMPARE(page->GetPageUrl(), QStringLiteral("http://127.0.0.1:9/start.html"));
 }
 
 void TestWebForm::backgroundPageUpdatesOnlyItsOwnTab()

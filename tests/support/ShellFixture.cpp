@@ -7,16 +7,36 @@
 #include "platform/controls/TStatusBar.h"
 
 #include <QSignalSpy>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QtTest>
 
 namespace {
 constexpr int LoadTimeoutMs = 20000;
-}
+
+// Tests browse files and 127.0.0.1 only: any other network address is refused before the
+// engine looks it up, so no test ever sends traffic off this machine.
+class LoopbackOnly : public QWebEngineUrlRequestInterceptor
+{
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        const bool network = !url.isLocalFile() && !url.host().isEmpty();
+        const bool loopback = url.host() == QLatin1String("127.0.0.1")
+            || url.host() == QLatin1String("localhost") || url.host() == QLatin1String("::1");
+        if (network && !loopback)
+            info.block(true);
+    }
+};
+} // namespace
 
 ShellFixture::ShellFixture()
-    : m_profile(std::make_unique<BrowserProfile>()),
-      m_main(std::make_unique<TFrmMain>(m_profile->Profile()))
+    : m_loopbackOnly(std::make_unique<LoopbackOnly>()),
+      m_profile(std::make_unique<BrowserProfile>())
 {
+    m_profile->Profile()->setUrlRequestInterceptor(m_loopbackOnly.get());
+    m_main = std::make_unique<TFrmMain>(m_profile->Profile());
     m_main->showMaximized();
     m_main->activateWindow();
     if (!QTest::qWaitForWindowActive(m_main.get()))
@@ -31,6 +51,7 @@ ShellFixture::~ShellFixture()
 {
     m_main.reset();
     m_profile.reset();
+    m_loopbackOnly.reset();
 }
 
 TPageTabStrip *ShellFixture::Tabs() const

@@ -14,6 +14,7 @@ class TGauge;
 class TIEAddress;
 class TPageTabStrip;
 class TStatusBar;
+class QWebEngineUrlRequestInterceptor;
 
 // The real main window on the real engine, shown and active with its first blank page loaded,
 // plus the handles a test needs to look at it as a user would.
@@ -41,6 +42,7 @@ public:
     static QVariant RunScript(TFrmWeb *page, const QString &script);
 
 private:
+    std::unique_ptr<QWebEngineUrlRequestInterceptor> m_loopbackOnly;
     std::unique_ptr<BrowserProfile> m_profile;
     std::unique_ptr<TFrmMain> m_main;
     QTemporaryDir m_files;

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 
 TEmbeddedWB::TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent)
@@ -163,6 +164,30 @@ void TEmbeddedWB::SetDownloadOptions(int Flags)
     settings->setAttribute(QWebEngineSettings::PluginsEnabled,
                            !(Flags & (DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS)));
     m_page->setAudioMuted(!(Flags & DLCTL_BGSOUNDS));
+}
+
+void TEmbeddedWB::QueryFocusEditable(const std::function<void(bool Editable)> &Answer)
+{
+    // Runs apart from the page's own scripts, so it works with scripts switched off. Focus in
+    // a frame counts as editable: what the frame holds cannot be seen from here.
+    static const QString script = QStringLiteral(R"(
+        (function () {
+            var e = document.activeElement;
+            while (e && e.shadowRoot && e.shadowRoot.activeElement)
+                e = e.shadowRoot.activeElement;
+            if (!e) return false;
+            if (e.isContentEditable || e.tagName === 'IFRAME' || e.tagName === 'FRAME')
+                return true;
+            if (e.readOnly || e.disabled) return false;
+            if (e.tagName === 'TEXTAREA') return true;
+            if (e.tagName !== 'INPUT') return false;
+            return ['text', 'search', 'url', 'tel', 'email', 'password', 'number']
+                .indexOf((e.type || 'text').toLowerCase()) >= 0;
+        })())");
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [Answer](const QVariant &result) {
+                              ErrorReport::Guard([&] { Answer(result.toBool()); });
+                          });
 }
 
 int TEmbeddedWB::ToolBar() const

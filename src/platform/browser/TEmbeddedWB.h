@@ -2,6 +2,8 @@
 
 #include <QWebEngineView>
 
+#include <functional>
+
 class QKeyEvent;
 class QMimeData;
 class QWebEngineNewWindowRequest;
@@ -39,6 +41,8 @@ public:
     QString DocumentTitle() const;
     QString DocumentUrl() const;
     int ToolBar() const;
+    // Tells, a moment later, whether the keyboard focus in the document is in a text field.
+    void QueryFocusEditable(const std::function<void(bool Editable)> &Answer);
     // The download-control flags; writing them makes the engine follow them for what the page
     // loads from then on.
     int DownloadOptions() const { return m_downloadOptions; }
