@@ -1,0 +1,465 @@
+#include "about/U_FrmAbout.h"
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TIEAddress.h"
+#include "platform/controls/TPageTabStrip.h"
+#include "platform/shell/InternetSettings.h"
+#include "undo/U_UndoList.h"
+#include "support/ShellTestCase.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The entries of a menu as captions, "-" for a separator and "name>" for a submenu.
+QStringList Entries(const QMenu *menu)
+{
+    QStringList entries;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            entries << QStringLiteral("-");
+        else if (action->menu())
+            entries << action->text() + QLatin1Char('>');
+        else
+            entries << action->text();
+    }
+    return entries;
+}
+
+QMenu *Submenu(const QMenu *menu, const QString &caption)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu() && action->text() == caption)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestCommands : public ShellTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void mainMenuHoldsEveryCommandInItsPlace();
+    void mainToolBarButtonsInTheirOrder();
+    void checkGroupAllowsAllUp();
+    void menuAliasRunsAndFollowsItsCommand();
+    void disabledCommandIgnoresItsShortcut();
+    void shortcutsReachCommandsFromEveryWidget_data();
+    void shortcutsReachCommandsFromEveryWidget();
+    void ctrlZInAPageReopensOutsideTextFields();
+    void commandsWithoutAPageDoNothing();
+    void homeGoesToTheConfiguredHomePage();
+    void closeAllGoesShownFirstThenByTab();
+    void twentyOneClosedPagesKeepTheNewestTwenty();
+    void undoReopensNewestFirstInTheBackground();
+    void choosingAMiddleEntryRemovesOnlyIt();
+    void closingTheMainWindowRecordsNothing();
+    void aboutBoxShowsItsTextsAndCloses();
+
+private:
+    QAction *Command(const char *name) const { return m_shell->Action(name); }
+    TFrmWeb *OpenTitled(const QString &title, bool activate);
+    QStringList UndoTitles() const;
+    QMenu *UndoMenu() const;
+};
+
+TFrmWeb *TestCommands::OpenTitled(const QString &title, bool activate)
+{
+    const QUrl url = m_shell->WriteFile(title + QStringLiteral(".html"),
+                                        "<title>" + title.toUtf8() + "</title>");
+    TFrmWeb *page = m_shell->Main().OpenPage(url.toString(), activate);
+    if (!ShellFixture::WaitForLoad(page))
+        qWarning("a page did not load");
+    return page;
+}
+
+QMenu *TestCommands::UndoMenu() const
+{
+    return m_shell->Main().findChild<QMenu *>(QStringLiteral("pmnUndo"));
+}
+
+QStringList TestCommands::UndoTitles() const
+{
+    QStringList titles;
+    IPageUndoList *list = m_shell->Main().UndoList();
+    for (int i = 0; i < list->ItemCount(); ++i)
+        titles << list->GetItem(i)->Title;
+    QStringList captions;
+    for (QAction *item : UndoMenu()->actions())
+        captions << item->text();
+    if (captions != titles)
+        qWarning() << "undo menu" << captions << "differs from the list" << titles;
+    return titles;
+}
+
+void TestCommands::mainMenuHoldsEveryCommandInItsPlace()
+{
+    const QList<QAction *> top = m_shell->Main().menuBar()->actions();
+    QStringList captions;
+    for (QAction *action : top)
+        captions << action->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
+                                    QStringLiteral("查看(&V)"), QStringLiteral("工具(&O)"),
+                                    QStringLiteral("帮助(&H)")}));
+
+    QMenu *file = top.at(0)->menu();
+    QCOMPARE(Entries(file).join(QLatin1Char('|')),
+             QStringLiteral("新建>|-|打开|另存为...|-|发送>|-|打印设置|打印预览|打印|-|关闭|关闭所有"
+                            "|-|脱机工作|-|属性|-|退出"));
+    QCOMPARE(Entries(Submenu(file, QStringLiteral("新建"))).join(QLatin1Char('|')),
+             QStringLiteral("空白页|当前页"));
+    QCOMPARE(Entries(Submenu(file, QStringLiteral("发送"))).join(QLatin1Char('|')),
+             QStringLiteral("发送邮件链接|发送邮件页面|桌面快捷方式"));
+    QCOMPARE(Entries(top.at(1)->menu()).join(QLatin1Char('|')),
+             QStringLiteral("剪切|复制|粘贴|-|全选|-|搜索|-|查看源文件|高亮显示"));
+    QMenu *view = top.at(2)->menu();
+    QCOMPARE(Entries(view).join(QLatin1Char('|')), QStringLiteral("转到>|-|刷新|停止"));
+    QCOMPARE(Entries(Submenu(view, QStringLiteral("转到"))).join(QLatin1Char('|')),
+             QStringLiteral("后退|主页|前进"));
+    QMenu *tools = top.at(3)->menu();
+    QCOMPARE(Entries(tools).join(QLatin1Char('|')), QStringLiteral("下载选项>|Internet选项"));
+    QMenu *options = Submenu(tools, QStringLiteral("下载选项"));
+    QCOMPARE(Entries(options).join(QLatin1Char('|')),
+             QStringLiteral("允许下载ACTIVEX|允许背景音乐|允许下载图片|允许执行JAVA|允许执行Script"
+                            "|允许下载视频"));
+    for (QAction *option : options->actions())
+        QVERIFY2(option->isCheckable() && option->isChecked(), qPrintable(option->text()));
+    QCOMPARE(Entries(top.at(4)->menu()), QStringList{QStringLiteral("关于")});
+
+    QCOMPARE(Command("Ac_Blank")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(Command("Ac_HomePage")->shortcut(), QKeySequence(QStringLiteral("Alt+Home")));
+    QCOMPARE(Command("Ac_UnDo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QCOMPARE(Command("Ac_Back")->toolTip(), QStringLiteral("后退"));
+    QCOMPARE(Command("Ac_OffLine")->isChecked(), false);
+    QVERIFY(Command("Ac_OffLine")->isCheckable());
+    QCOMPARE(Command("Ac_Go")->text(), QStringLiteral("浏览"));
+    QCOMPARE(Command("Ac_Favorites")->property("Category").toString(), QStringLiteral("查看"));
+}
+
+void TestCommands::mainToolBarButtonsInTheirOrder()
+{
+    auto *bar = m_shell->Main().findChild<QToolBar *>(QStringLiteral("tblMainToolBar"));
+    QStringList order;
+    for (QAction *action : bar->actions()) {
+        if (action->isSeparator())
+            order << QStringLiteral("-");
+        else
+            order << bar->widgetForAction(action)->objectName();
+    }
+    QCOMPARE(order.join(QLatin1Char('|')),
+             QStringLiteral("ToolButton1|-|btnBack|btnForward|-|ToolButton3|-|ToolButton5|"
+                            "ToolButton4|-|btnFavorites|btnHistory|-|ToolButton10"));
+
+    const auto button = [bar](const char *name) {
+        return bar->findChild<QToolButton *>(QString::fromLatin1(name));
+    };
+    QCOMPARE(button("btnBack")->popupMode(), QToolButton::MenuButtonPopup);
+    QCOMPARE(button("btnBack")->menu()->objectName(), QStringLiteral("pmnBack"));
+    QCOMPARE(button("btnForward")->menu()->objectName(), QStringLiteral("pmnForward"));
+    QCOMPARE(button("ToolButton3")->menu(), UndoMenu());
+    QCOMPARE(button("ToolButton3")->text(), QStringLiteral("撤销"));
+    QCOMPARE(button("btnFavorites")->text(), QStringLiteral("收藏"));
+    QCOMPARE(button("btnHistory")->text(), QStringLiteral("历史"));
+    QVERIFY(!button("ToolButton10")->text().isEmpty());
+    for (const char *name : {"ToolButton1", "btnBack", "ToolButton5", "btnFavorites"}) {
+        QVERIFY2(button(name)->width() >= 75, name);
+        QVERIFY2(!button(name)->icon().isNull(), name);
+    }
+}
+
+void TestCommands::checkGroupAllowsAllUp()
+{
+    QAction *favorites = Command("Ac_Favorites");
+    QAction *history = Command("Ac_History");
+    QSignalSpy ran(favorites, &QAction::triggered);
+
+    favorites->trigger();
+    QVERIFY(favorites->isChecked());
+    history->trigger();
+    QVERIFY(history->isChecked());
+    QVERIFY(!favorites->isChecked());
+    history->trigger();
+    QVERIFY(!history->isChecked());
+    QVERIFY(!favorites->isChecked());
+
+    favorites->setChecked(true);
+    QCOMPARE(ran.count(), 1);
+}
+
+void TestCommands::menuAliasRunsAndFollowsItsCommand()
+{
+    auto *bar = m_shell->Main().findChild<QToolBar *>(QStringLiteral("tblMainToolBar"));
+    auto *favoritesButton = bar->findChild<QToolButton *>(QStringLiteral("btnFavorites"));
+    QTest::mouseClick(favoritesButton, Qt::LeftButton);
+    QVERIFY(Command("Ac_Favorites")->isChecked());
+    QVERIFY(favoritesButton->isChecked());
+    Command("Ac_History")->trigger();
+    QVERIFY(!favoritesButton->isChecked());
+    QCOMPARE(favoritesButton->text(), QStringLiteral("收藏"));
+
+    QMenu *tools = m_shell->Main().menuBar()->actions().at(3)->menu();
+    QAction *activexEntry = Submenu(tools, QStringLiteral("下载选项"))->actions().constFirst();
+    activexEntry->trigger();
+    QVERIFY(!Command("Ac_AllowActivex")->isChecked());
+    QVERIFY(!activexEntry->isChecked());
+    QCOMPARE(m_shell->Main().ActivePage()->WebBrowser()->DownloadOptions(), 0x670);
+    Command("Ac_AllowActivex")->trigger();
+    QVERIFY(activexEntry->isChecked());
+    QCOMPARE(m_shell->Main().ActivePage()->WebBrowser()->DownloadOptions(), 0x70);
+}
+
+void TestCommands::disabledCommandIgnoresItsShortcut()
+{
+    QAction *back = Command("Ac_Back");
+    m_shell->Main().CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEBACK, false);
+    QSignalSpy ran(back, &QAction::triggered);
+    QTest::keyClick(m_shell->Tabs(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(ran.count(), 0);
+    m_shell->Main().CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEBACK, true);
+    QTest::keyClick(m_shell->Tabs(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(ran.count(), 1);
+}
+
+void TestCommands::shortcutsReachCommandsFromEveryWidget_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("focus");
+
+    const QList<std::pair<const char *, const char *>> commands = {
+        {"Ac_Refresh", "F5"},   {"Ac_Stop", "Esc"},     {"Ac_Search", "Ctrl+F"},
+        {"Ac_Open", "Ctrl+O"},  {"Ac_Print", "Ctrl+P"}, {"Ac_SaveAs", "Ctrl+S"},
+        {"Ac_History", "Ctrl+H"}, {"Ac_Favorites", "Ctrl+I"}, {"Ac_HomePage", "Alt+Home"}};
+    for (const QString &focus : {QStringLiteral("address box"), QStringLiteral("tab strip"),
+                                QStringLiteral("page")}) {
+        for (const auto &[command, keys] : commands) {
+            QTest::addRow("%s in the %s", keys, qPrintable(focus))
+                << QString::fromLatin1(command) << QKeySequence(QString::fromLatin1(keys))
+                << focus;
+        }
+    }
+}
+
+void TestCommands::shortcutsReachCommandsFromEveryWidget()
+{
+    QFETCH(QString, command);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, focus);
+
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QUrl url = m_shell->WriteFile(QStringLiteral("keys.html"), "<title>Keys</title><p>x</p>");
+    QVERIFY(ShellFixture::LoadAndWait(page, url.toString()));
+    QWidget *target = m_shell->AddressBox();
+    if (focus == QLatin1String("tab strip"))
+        target = m_shell->Tabs();
+    else if (focus == QLatin1String("page"))
+        target = page->WebBrowser()->focusProxy();
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QSignalSpy ran(m_shell->Action(command.toLatin1().constData()), &QAction::triggered);
+
+    QTest::keySequence(target, keys);
+
+    QTRY_COMPARE(ran.count(), 1);
+}
+
+void TestCommands::ctrlZInAPageReopensOutsideTextFields()
+{
+    QPointer<TFrmWeb> closed = OpenTitled(QStringLiteral("Closed"), false);
+    closed->close();
+    QTRY_VERIFY(closed.isNull());
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QUrl url = m_shell->WriteFile(
+        QStringLiteral("field.html"),
+        "<title>Field</title><input id=f value=''><p id=p tabindex=0>text</p>");
+    QVERIFY(ShellFixture::LoadAndWait(page, url.toString()));
+    QWidget *engine = page->WebBrowser()->focusProxy();
+    engine->setFocus();
+    QTRY_VERIFY(engine->hasFocus());
+
+    ShellFixture::RunScript(page, QStringLiteral("document.getElementById('f').focus()"));
+    QTest::keyClicks(engine, QStringLiteral("abc"));
+    QTRY_COMPARE(ShellFixture::RunScript(page, QStringLiteral("document.getElementById('f').value"))
+                     .toString(),
+                 QStringLiteral("abc"));
+    QTest::keyClick(engine, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(ShellFixture::RunScript(page, QStringLiteral("document.getElementById('f').value"))
+                     .toString(),
+                 QString());
+    QTest::qWait(200);
+    QCOMPARE(m_shell->Main().PageTabCount(), 1);
+
+    ShellFixture::RunScript(page, QStringLiteral("document.getElementById('p').focus()"));
+    QTest::keyClick(engine, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(m_shell->Main().PageTabCount(), 2);
+    QTRY_COMPARE(m_shell->Tabs()->Caption(1), QStringLiteral("Closed"));
+}
+
+void TestCommands::commandsWithoutAPageDoNothing()
+{
+    QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
+    only->close();
+    QTRY_VERIFY(only.isNull());
+    for (const char *name : {"Ac_Forward", "Ac_Back", "Ac_Stop", "Ac_Refresh", "Ac_HomePage",
+                             "Ac_Close", "Ac_CloseAll", "Ac_UnDo"}) {
+        if (qstrcmp(name, "Ac_UnDo") == 0)
+            continue; // the closed page would come back: that is undo's job, tested elsewhere
+        Command(name)->trigger();
+        QVERIFY2(m_shell->Main().PageTabCount() == 0, name);
+    }
+    QCOMPARE(m_shell->Main().UndoList()->ItemCount(), 1);
+}
+
+void TestCommands::homeGoesToTheConfiguredHomePage()
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QUrl start = m_shell->WriteFile(QStringLiteral("start.html"), "<title>Start</title>");
+    QVERIFY(ShellFixture::LoadAndWait(page, start.toString()));
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    Command("Ac_HomePage")->trigger();
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(page->GetPageUrl(), QStringLiteral("about:blank"));
+
+    const QUrl home = m_shell->WriteFile(QStringLiteral("home.html"), "<title>Home</title>");
+    InternetSettings().SetHomePage(home.toString());
+    Command("Ac_HomePage")->trigger();
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(page->GetPageUrl(), home.toString());
+    InternetSettings().SetHomePage(QString());
+}
+
+void TestCommands::closeAllGoesShownFirstThenByTab()
+{
+    QCOMPARE(UndoTitles(), QStringList());
+    OpenTitled(QStringLiteral("B"), false);
+    OpenTitled(QStringLiteral("C"), false);
+    OpenTitled(QStringLiteral("D"), true);
+    OpenTitled(QStringLiteral("E"), false);
+    // Tabs: the first blank page, D (shown), E, C, B (in the background).
+    QCOMPARE(m_shell->Main().ShownPageCount(), 2);
+    QStringList tabs;
+    for (int i = 1; i < m_shell->Tabs()->Count(); ++i)
+        tabs << m_shell->Tabs()->Caption(i);
+    QCOMPARE(tabs, (QStringList{QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("C"),
+                                QStringLiteral("B")}));
+
+    Command("Ac_CloseAll")->trigger();
+
+    QCOMPARE(m_shell->Main().PageTabCount(), 0);
+    QCOMPARE(m_shell->Main().ShownPageCount(), 0);
+    // The shown pages went first, the last child first; then the background pages from the
+    // leftmost tab on. The list shows them newest first.
+    const QString blank = m_shell->Main().UndoList()->GetItem(3)->Title;
+    QCOMPARE(m_shell->Main().UndoList()->GetItem(3)->Url, QStringLiteral("about:blank"));
+    QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("B"), QStringLiteral("C"),
+                                        QStringLiteral("E"), blank, QStringLiteral("D")}));
+}
+
+void TestCommands::twentyOneClosedPagesKeepTheNewestTwenty()
+{
+    QList<QPointer<TFrmWeb>> pages;
+    for (int i = 0; i < 21; ++i)
+        pages << m_shell->Main().OpenPage(QStringLiteral("about:blank#%1").arg(i), false);
+    for (const QPointer<TFrmWeb> &page : pages) {
+        page->close();
+        QTRY_VERIFY(page.isNull());
+    }
+    const QStringList titles = UndoTitles();
+    QCOMPARE(titles.size(), 20);
+    QCOMPARE(UndoMenu()->actions().size(), 20);
+    QCOMPARE(m_shell->Main().UndoList()->GetItem(0)->Url, QStringLiteral("about:blank#20"));
+    QCOMPARE(m_shell->Main().UndoList()->GetItem(19)->Url, QStringLiteral("about:blank#1"));
+    QCOMPARE(UndoMenu()->actions().constFirst()->toolTip(), QStringLiteral("about:blank#20"));
+    const double now = DateTimeToOleDate(QDateTime::currentDateTime());
+    QVERIFY(qAbs(m_shell->Main().UndoList()->GetItem(0)->ClosedAt - now) < 1.0 / 24);
+}
+
+void TestCommands::undoReopensNewestFirstInTheBackground()
+{
+    TFrmWeb *front = m_shell->Main().ActivePage();
+    for (const QString &title : {QStringLiteral("One"), QStringLiteral("Two"),
+                                QStringLiteral("Three")}) {
+        QPointer<TFrmWeb> page = OpenTitled(title, false);
+        page->close();
+        QTRY_VERIFY(page.isNull());
+    }
+    QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("Three"), QStringLiteral("Two"),
+                                        QStringLiteral("One")}));
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_shell->Tabs(), Qt::Key_Z, Qt::ControlModifier);
+
+    QCOMPARE(m_shell->Main().PageTabCount(), 4);
+    QCOMPARE(m_shell->Main().ActivePage(), front);
+    QCOMPARE(UndoTitles(), QStringList());
+    // Each reopened page goes just after the selected tab, so the first reopened ends up last.
+    QTRY_COMPARE(m_shell->Tabs()->Caption(3), QStringLiteral("Three"));
+    QTRY_COMPARE(m_shell->Tabs()->Caption(2), QStringLiteral("Two"));
+    QTRY_COMPARE(m_shell->Tabs()->Caption(1), QStringLiteral("One"));
+
+    Command("Ac_UnDo")->trigger();
+    QCOMPARE(m_shell->Main().PageTabCount(), 4);
+
+    QPointer<TFrmWeb> again = m_shell->PageOfTab(3);
+    again->close();
+    QTRY_VERIFY(again.isNull());
+    QCOMPARE(UndoTitles(), QStringList{QStringLiteral("Three")});
+}
+
+void TestCommands::choosingAMiddleEntryRemovesOnlyIt()
+{
+    for (const QString &title : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+        QPointer<TFrmWeb> page = OpenTitled(title, false);
+        page->close();
+        QTRY_VERIFY(page.isNull());
+    }
+    UndoMenu()->actions().at(1)->trigger();
+    QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
+    QCOMPARE(m_shell->Main().PageTabCount(), 2);
+    QVERIFY(ShellFixture::WaitForLoad(m_shell->PageOfTab(1)));
+    QCOMPARE(m_shell->PageOfTab(1)->GetPageTitle(), QStringLiteral("B"));
+}
+
+void TestCommands::closingTheMainWindowRecordsNothing()
+{
+    OpenTitled(QStringLiteral("Open"), false);
+    m_shell->Main().close();
+    QCOMPARE(m_shell->Main().UndoList()->ItemCount(), 0);
+    QCOMPARE(m_shell->Main().PageTabCount(), 2);
+}
+
+void TestCommands::aboutBoxShowsItsTextsAndCloses()
+{
+    bool seen = false;
+    QTimer::singleShot(0, this, [&seen] {
+        auto *about = qobject_cast<TAboutBox *>(QApplication::activeModalWidget());
+        QVERIFY(about);
+        QCOMPARE(about->windowTitle(), QStringLiteral("关于我们"));
+        QCOMPARE(about->size(), QSize(265, 183));
+        QCOMPARE(about->findChild<QLabel *>(QStringLiteral("ProductName"))->text(),
+                 QStringLiteral("Korvani"));
+        QCOMPARE(about->findChild<QLabel *>(QStringLiteral("Version"))->text(),
+                 QStringLiteral("版本：2007"));
+        QVERIFY(about->findChild<QLabel *>(QStringLiteral("Label1"))
+                    ->text()
+                    .contains(QString::fromLatin1(TAboutBox::MakerAddress)));
+        auto *ok = about->findChild<QPushButton *>(QStringLiteral("OKButton"));
+        QVERIFY(ok->isDefault());
+        seen = true;
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Command("Ac_About")->trigger();
+    QVERIFY(seen);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+KORVANI_TEST_MAIN(TestCommands)
+#include "tst_commands.moc"
