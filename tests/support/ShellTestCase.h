@@ -13,7 +13,7 @@ class ShellTestCase : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+protected Q_SLOTS:
     void init() { m_shell = std::make_unique<ShellFixture>(); }
     void cleanup()
     {

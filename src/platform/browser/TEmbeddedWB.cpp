@@ -13,6 +13,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 TEmbeddedWB::TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent)
@@ -164,6 +165,50 @@ void TEmbeddedWB::SetDownloadOptions(int Flags)
     settings->setAttribute(QWebEngineSettings::PluginsEnabled,
                            !(Flags & (DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS)));
     m_page->setAudioMuted(!(Flags & DLCTL_BGSOUNDS));
+    UpdatePluginObjectScript();
+}
+
+void TEmbeddedWB::UpdatePluginObjectScript()
+{
+    // The engine loads the content of <object> and <embed> as frames, which a request filter
+    // cannot tell from ordinary frames; a script in the application's own world takes such
+    // elements out of each new document before they load.
+    using namespace DownloadControl;
+    static const QString name = QStringLiteral("korvani-plugin-objects");
+    QWebEngineScriptCollection &scripts = m_page->scripts();
+    for (const QWebEngineScript &old : scripts.find(name))
+        scripts.remove(old);
+    const bool noActivex = m_downloadOptions & (DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS);
+    const bool noJava = m_downloadOptions & DLCTL_NO_JAVA;
+    if (!noActivex && !noJava)
+        return;
+    QWebEngineScript script;
+    script.setName(name);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(R"(
+        (function (blockAll) {
+            function isJava(e) {
+                if (e.tagName === 'APPLET') return true;
+                var type = (e.getAttribute('type') || '').toLowerCase();
+                var classId = (e.getAttribute('classid') || '').toLowerCase();
+                var source = (e.getAttribute('data') || e.getAttribute('src') ||
+                              e.getAttribute('code') || '').toLowerCase();
+                return type.indexOf('java') >= 0 || classId.indexOf('java:') === 0 ||
+                       /\.(class|jar|jnlp)([?#]|$)/.test(source);
+            }
+            function sweep(root) {
+                if (!root.querySelectorAll) return;
+                var found = root.matches && root.matches('object, embed, applet') ? [root] : [];
+                found = found.concat(Array.from(root.querySelectorAll('object, embed, applet')));
+                found.forEach(function (e) { if (blockAll || isJava(e)) e.remove(); });
+            }
+            new MutationObserver(function (changes) {
+                changes.forEach(function (change) { change.addedNodes.forEach(sweep); });
+            }).observe(document, { childList: true, subtree: true });
+        })(%1))").arg(noActivex ? QStringLiteral("true") : QStringLiteral("false")));
+    scripts.insert(script);
 }
 
 void TEmbeddedWB::QueryFocusEditable(const std::function<void(bool Editable)> &Answer)

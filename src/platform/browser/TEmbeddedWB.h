@@ -77,6 +77,7 @@ private:
     void Raise(Emit &&emitSignal);
     void ConnectPage();
     void ReportCommandStates();
+    void UpdatePluginObjectScript();
     void HandleNewWindowRequest(QWebEngineNewWindowRequest &request);
     bool HandleKey(QKeyEvent *event);
     bool HandleDrag(QEvent *event);

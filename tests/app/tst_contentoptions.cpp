@@ -1,0 +1,189 @@
+#include "page/U_UserConfig.h"
+#include "platform/browser/TEmbeddedWB.h"
+#include "support/LoopbackServer.h"
+#include "support/ShellTestCase.h"
+
+#include <QSignalSpy>
+
+using namespace DownloadControl;
+
+// The six content options, seen from the server: what a page asks for once an option is off.
+class TestContentOptions : public ShellTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void optionsReachTheEngine_data();
+    void optionsReachTheEngine();
+    void soundsOffMutesThePage();
+    void scriptsOffStopsPageScripts();
+    void newPageStartsWithTheOptions();
+    void backgroundPageKeepsItsConstructionFlags();
+
+private:
+    void SetOption(const char *command, bool allowed);
+    QStringList LoadServedPage(TFrmWeb *page);
+
+    std::unique_ptr<LoopbackServer> m_server;
+};
+
+namespace {
+const QByteArray ContentPage =
+    "<html><head><title>Content</title></head><body>"
+    "<img src='/picture.png'>"
+    "<video src='/clip.webm' autoplay muted></video>"
+    "<script src='/code.js'></script>"
+    "<object data='/control.html' type='text/html'></object>"
+    "<embed src='/applet.class'>"
+    "<iframe src='/frame.html'></iframe>"
+    "<p>end</p></body></html>";
+} // namespace
+
+void TestContentOptions::init()
+{
+    ShellTestCase::init();
+    m_server = std::make_unique<LoopbackServer>();
+    m_server->AddRoute(QStringLiteral("/content.html"), "text/html", ContentPage);
+    m_server->AddRoute(QStringLiteral("/picture.png"), "image/png", QByteArray(16, '\0'));
+    m_server->AddRoute(QStringLiteral("/clip.webm"), "video/webm", QByteArray(16, '\0'));
+    m_server->AddRoute(QStringLiteral("/code.js"), "text/javascript", "document.title = 'ran';");
+    m_server->AddRoute(QStringLiteral("/control.html"), "text/html", "<p>control</p>");
+    m_server->AddRoute(QStringLiteral("/frame.html"), "text/html", "<p>frame</p>");
+    m_server->AddRoute(QStringLiteral("/applet.class"), "application/java", "x");
+}
+
+void TestContentOptions::cleanup()
+{
+    m_server.reset();
+    ShellTestCase::cleanup();
+    UserConfig = TUserConfig();
+}
+
+void TestContentOptions::SetOption(const char *command, bool allowed)
+{
+    QAction *action = m_shell->Action(command);
+    if (action->isChecked() != allowed)
+        action->trigger();
+    QCOMPARE(action->isChecked(), allowed);
+}
+
+QStringList TestContentOptions::LoadServedPage(TFrmWeb *page)
+{
+    const int before = int(m_server->Requests().size());
+    if (!ShellFixture::LoadAndWait(page, m_server->Url(QStringLiteral("/content.html")).toString()))
+        qWarning("the content page did not load");
+    // Media and objects may be asked for a little after the document is complete.
+    QTest::qWait(300);
+    return m_server->Requests().mid(before);
+}
+
+void TestContentOptions::optionsReachTheEngine_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QStringList>("refused");
+
+    QTest::newRow("pictures") << "Ac_AllowImage" << (PageDefault & ~DLCTL_DLIMAGES)
+                              << QStringList{QStringLiteral("/picture.png"),
+                                             QStringLiteral("/favicon.ico")};
+    QTest::newRow("video") << "Ac_AllowVideo" << (PageDefault & ~DLCTL_VIDEOS)
+                           << QStringList{QStringLiteral("/clip.webm")};
+    QTest::newRow("scripts") << "Ac_AllowScript" << (PageDefault | DLCTL_NO_SCRIPTS)
+                             << QStringList{QStringLiteral("/code.js")};
+    QTest::newRow("ActiveX") << "Ac_AllowActivex"
+                             << (PageDefault | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS)
+                             << QStringList{QStringLiteral("/control.html"),
+                                            QStringLiteral("/applet.class")};
+    QTest::newRow("Java") << "Ac_AllowJava" << (PageDefault | DLCTL_NO_JAVA)
+                          << QStringList{QStringLiteral("/applet.class")};
+}
+
+void TestContentOptions::optionsReachTheEngine()
+{
+    QFETCH(QString, command);
+    QFETCH(int, flags);
+    QFETCH(QStringList, refused);
+
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QStringList allowedRun = LoadServedPage(page);
+    QVERIFY(allowedRun.contains(QStringLiteral("/frame.html")));
+    for (const QString &path : refused)
+        QVERIFY2(allowedRun.contains(path), qPrintable(path + QStringLiteral(" never asked for")));
+
+    SetOption(command.toLatin1().constData(), false);
+    QCOMPARE(page->WebBrowser()->DownloadOptions(), flags);
+    const QStringList refusedRun = LoadServedPage(page);
+    QVERIFY(refusedRun.contains(QStringLiteral("/content.html")));
+    for (const QString &path : refused)
+        QVERIFY2(!refusedRun.contains(path), qPrintable(path + QStringLiteral(" was asked for")));
+    for (const QString &path : allowedRun) {
+        // The engine asks for a site's icon once, whatever the options.
+        if (!refused.contains(path) && path != QLatin1String("/favicon.ico"))
+            QVERIFY2(refusedRun.contains(path), qPrintable(path + QStringLiteral(" went missing")));
+    }
+
+    SetOption(command.toLatin1().constData(), true);
+    QCOMPARE(page->WebBrowser()->DownloadOptions(), PageDefault);
+}
+
+void TestContentOptions::soundsOffMutesThePage()
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QVERIFY(!page->WebBrowser()->page()->isAudioMuted());
+    SetOption("Ac_AllowBkSound", false);
+    QVERIFY(page->WebBrowser()->page()->isAudioMuted());
+    QCOMPARE(page->WebBrowser()->DownloadOptions(), PageDefault & ~DLCTL_BGSOUNDS);
+    SetOption("Ac_AllowBkSound", true);
+    QVERIFY(!page->WebBrowser()->page()->isAudioMuted());
+}
+
+void TestContentOptions::scriptsOffStopsPageScripts()
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QUrl inline_ = m_shell->WriteFile(QStringLiteral("inline.html"),
+                                            "<title>before</title><script>document.title = "
+                                            "'ran';</script>");
+    SetOption("Ac_AllowScript", false);
+    QVERIFY(ShellFixture::LoadAndWait(page, inline_.toString()));
+    QTest::qWait(200);
+    QCOMPARE(page->GetPageTitle(), QStringLiteral("before"));
+
+    SetOption("Ac_AllowScript", true);
+    QVERIFY(ShellFixture::LoadAndWait(page, inline_.toString()));
+    QTRY_COMPARE(page->GetPageTitle(), QStringLiteral("ran"));
+}
+
+void TestContentOptions::newPageStartsWithTheOptions()
+{
+    SetOption("Ac_AllowImage", false);
+    SetOption("Ac_AllowJava", false);
+    m_shell->Action("Ac_Blank")->trigger();
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QCOMPARE(page->WebBrowser()->DownloadOptions(),
+             (PageDefault & ~DLCTL_DLIMAGES) | DLCTL_NO_JAVA);
+    const QStringList requests = LoadServedPage(page);
+    QVERIFY(!requests.contains(QStringLiteral("/picture.png")));
+    QVERIFY(requests.contains(QStringLiteral("/code.js")));
+}
+
+void TestContentOptions::backgroundPageKeepsItsConstructionFlags()
+{
+    TFrmWeb *background = m_shell->Main().OpenPage(QStringLiteral("about:blank"), false);
+    QCOMPARE(background->WebBrowser()->DownloadOptions(), PageDefault);
+    SetOption("Ac_AllowImage", false);
+    QCOMPARE(m_shell->Main().ActivePage()->WebBrowser()->DownloadOptions(),
+             PageDefault & ~DLCTL_DLIMAGES);
+    QCOMPARE(background->WebBrowser()->DownloadOptions(), PageDefault);
+
+    background->ActivatePage();
+    QCOMPARE(background->WebBrowser()->DownloadOptions(), PageDefault);
+    SetOption("Ac_AllowVideo", false);
+    QCOMPARE(background->WebBrowser()->DownloadOptions(),
+             PageDefault & ~(DLCTL_DLIMAGES | DLCTL_VIDEOS));
+}
+
+KORVANI_TEST_MAIN(TestContentOptions)
+#include "tst_contentoptions.moc"
