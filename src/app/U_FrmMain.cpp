@@ -264,28 +264,31 @@ TFrmWeb *TFrmMain::OpenPage(const QString &Address, bool Activate)
     return new TFrmWeb(Address, Activate, this, m_pageHost);
 }
 
+void TFrmMain::RunOnActivePage(bool (TFrmWeb::*Step)())
+{
+    // The page's guarded steps absorb their failures; the command shows nothing either way.
+    if (TFrmWeb *page = ActivePage())
+        (page->*Step)();
+}
+
 void TFrmMain::Ac_ForwardExecute()
 {
-    if (TFrmWeb *page = ActivePage())
-        page->PageGoForward();
+    RunOnActivePage(&TFrmWeb::PageGoForward);
 }
 
 void TFrmMain::Ac_BackExecute()
 {
-    if (TFrmWeb *page = ActivePage())
-        page->PageGoBack();
+    RunOnActivePage(&TFrmWeb::PageGoBack);
 }
 
 void TFrmMain::Ac_StopExecute()
 {
-    if (TFrmWeb *page = ActivePage())
-        page->PageStop();
+    RunOnActivePage(&TFrmWeb::PageStop);
 }
 
 void TFrmMain::Ac_RefreshExecute()
 {
-    if (TFrmWeb *page = ActivePage())
-        page->PageRefresh();
+    RunOnActivePage(&TFrmWeb::PageRefresh);
 }
 
 void TFrmMain::Ac_BlankExecute()

@@ -82,6 +82,7 @@ private:
                               bool DoubleClick, const QPoint &Point);
     void PageControlMouseMove(const QPoint &Point);
 
+    void RunOnActivePage(bool (TFrmWeb::*Step)());
     void Ac_ForwardExecute();
     void Ac_BackExecute();
     void Ac_StopExecute();
