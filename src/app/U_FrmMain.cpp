@@ -5,6 +5,8 @@
 #include "app/TUndoMenu.h"
 #include "page/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/favorites/FavoritesFolder.h"
+#include "platform/favorites/TFavoritesMenu.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
@@ -21,6 +23,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -71,6 +74,7 @@ void TFrmMain::FormCreate()
 {
     CreateProgressGauge();
     FTabRows = 1;
+    CreateFavoritesMenu();
 }
 
 void TFrmMain::showEvent(QShowEvent *event)
@@ -86,6 +90,44 @@ void TFrmMain::FormShow()
 {
     cobAddress->setFocus();
     Ac_Blank->trigger();
+    // Built once the window has painted: a large favorites folder must not hold up the first
+    // page.
+    QTimer::singleShot(0, this, [this] {
+        ErrorReport::Guard([this] {
+            FavoritesFolder::EnsureExists(m_favoritesMenu->FavoritesPath());
+            m_favoritesMenu->CreateMenu(menuBar(), 3);
+        });
+    });
+}
+
+void TFrmMain::CreateFavoritesMenu()
+{
+    m_favoritesMenu = new TFavoritesMenu(this);
+    m_favoritesMenu->setObjectName(QStringLiteral("FavoritesMenu"));
+    const QString path = FavoritesFolder::DefaultPath();
+    m_favoritesMenu->SetFavoritesPath(path);
+    m_favoritesMenu->SetImages({ToolBarImage(6), QIcon::fromTheme(QStringLiteral("text-html")),
+                                QIcon::fromTheme(QStringLiteral("bookmark-new")),
+                                QIcon::fromTheme(QStringLiteral("document-properties")),
+                                QIcon::fromTheme(QStringLiteral("document-open")),
+                                QIcon::fromTheme(QStringLiteral("document-save"))});
+    connect(m_favoritesMenu, &TFavoritesMenu::URLSelected, this,
+            &TFrmMain::FavoritesMenuURLSelected);
+    connect(m_favoritesMenu, &TFavoritesMenu::ItemImageIndex, this,
+            &TFrmMain::FavoritesMenuItemImageIndex);
+}
+
+void TFrmMain::FavoritesMenuURLSelected(const QString &Url)
+{
+    ErrorReport::Guard([&] { OpenPage(Url, false); });
+}
+
+void TFrmMain::FavoritesMenuItemImageIndex(QAction *, int MenuType, int &ImageIndex)
+{
+    // Types 1 to 7: shortcut, folder, unreadable folder, add, organize, import, export.
+    static constexpr int Pictures[] = {1, 0, 0, 2, 3, 4, 5};
+    if (MenuType >= 1 && MenuType <= 7)
+        ImageIndex = Pictures[MenuType - 1];
 }
 
 void TFrmMain::CreateActions()
@@ -394,6 +436,7 @@ void TFrmMain::ActivePageChanged()
         return;
     cobAddress->SetCurrentAddress(page->GetPageUrl());
     PageControl->SetTabIndex(PageControl->IndexOfPage(page));
+    m_favoritesMenu->SetEmbeddedWB(page->WebBrowser());
     SetProgress(page->Progress());
     if (page->WebBrowser()->HasDocument())
         page->WebBrowser()->setFocus();

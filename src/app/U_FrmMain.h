@@ -18,6 +18,7 @@ class TIEAddress;
 class TPageTabStrip;
 class TStatusBar;
 class TUndoMenu;
+class TFavoritesMenu;
 
 // The main window: the frame around every page, with its tool bars, address bar, page tab strip
 // and status bar. It opens and finds pages, keeps the shared controls in step with the active
@@ -41,6 +42,7 @@ public:
     // Brings every shown page in line with the content options.
     void ApplyOptionsToAllPages();
     IPageUndoList *UndoList() const;
+    TFavoritesMenu *FavoritesMenu() const { return m_favoritesMenu; }
 
     // IMainUiHandler
     void ActivePageChanged() override;
@@ -97,6 +99,9 @@ private:
     void Ac_UnDoExecute();
     void Ac_AllowImageExecute();
     void ToolButton10Click();
+    void CreateFavoritesMenu();
+    void FavoritesMenuURLSelected(const QString &Url);
+    void FavoritesMenuItemImageIndex(QAction *MenuItem, int MenuType, int &ImageIndex);
     void cobAddressNavigateUrl();
 
     TCommands FCommands;
@@ -107,6 +112,7 @@ private:
     QMenu *pmnBack = nullptr;
     QMenu *pmnForward = nullptr;
     TUndoMenu *FUndoMenu = nullptr;
+    TFavoritesMenu *m_favoritesMenu = nullptr;
     InternetSettings m_internetSettings;
 
     QMdiArea *MdiClient = nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The favorites folder: a tree of folders and Internet shortcut files (.url).
+namespace FavoritesFolder {
+
+struct Entry
+{
+    QString Name;       // shown name: the folder's name, or the file's name without ".url"
+    QString Path;
+    bool IsFolder = false;
+};
+
+struct Listing
+{
+    bool Readable = false;
+    QList<Entry> Entries; // folders first, then shortcuts, each by name ignoring case
+};
+
+// Where the user's favorites live unless told otherwise: "Favorites" in the data directory.
+QString DefaultPath();
+// Creates the folder when it is missing; returns whether it exists afterwards.
+bool EnsureExists(const QString &Path);
+
+// The folders and shortcuts directly inside Path, in the order Windows lists them.
+Listing List(const QString &Path);
+
+// The address stored in a shortcut file, or an empty string when it cannot be read.
+QString ReadShortcutUrl(const QString &FilePath);
+
+} // namespace FavoritesFolder

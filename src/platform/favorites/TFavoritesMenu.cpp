@@ -1,0 +1,124 @@
+#include "platform/favorites/TFavoritesMenu.h"
+
+#include "platform/favorites/FavoritesFolder.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStringEncoder>
+
+namespace {
+QString MenuText(const QString &Caption)
+{
+    QString text = Caption;
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+} // namespace
+
+TFavoritesMenu::TFavoritesMenu(QWidget *owner) : QObject(owner), m_owner(owner) { }
+
+QString TFavoritesMenu::CutCaption(const QString &Name)
+{
+    QStringEncoder gb18030("GB18030");
+    int bytes = 0;
+    qsizetype at = 0;
+    while (at < Name.size()) {
+        const qsizetype length = Name.at(at).isHighSurrogate() && at + 1 < Name.size() ? 2 : 1;
+        const int size = int(QByteArray(gb18030.encode(Name.mid(at, length))).size());
+        if (bytes + size > MaxWidth)
+            return Name.left(at) + QStringLiteral("...");
+        bytes += size;
+        at += length;
+    }
+    return Name;
+}
+
+void TFavoritesMenu::CreateMenu(QMenuBar *MainMenu, int MenuPosition)
+{
+    m_mainMenu = MainMenu;
+    m_menuPosition = MenuPosition;
+    Rebuild();
+}
+
+void TFavoritesMenu::Rebuild()
+{
+    delete m_menu;
+    m_menu = new QMenu(QStringLiteral("收藏夹(&A)"), m_owner);
+    m_menu->setObjectName(QStringLiteral("FavoritesMenu"));
+    AddCommands();
+    QStringList ancestors;
+    FillFolder(m_menu, FavoritesFolder::List(m_favoritesPath), ancestors);
+
+    const QList<QAction *> entries = m_mainMenu->actions();
+    const int index = qBound(0, m_menuPosition - 1, int(entries.size()));
+    m_mainMenu->insertMenu(entries.value(index), m_menu);
+}
+
+QAction *TFavoritesMenu::AddItem(QMenu *Parent, const QString &Caption, TMenuType Type)
+{
+    auto *item = new QAction(MenuText(Caption), Parent);
+    int ImageIndex = -1;
+    Q_EMIT ItemImageIndex(item, Type, ImageIndex);
+    if (ImageIndex >= 0)
+        item->setIcon(Image(ImageIndex));
+    Parent->addAction(item);
+    return item;
+}
+
+void TFavoritesMenu::AddCommands()
+{
+    connect(AddItem(m_menu, QStringLiteral("添加收藏"), mtAdd), &QAction::triggered, this,
+            &TFavoritesMenu::AddFavoritesClick);
+    connect(AddItem(m_menu, QStringLiteral("整理收藏夹"), mtOrganize), &QAction::triggered,
+            this, &TFavoritesMenu::OrganizeFavoritesClick);
+    m_menu->addSeparator();
+    // Qt WebEngine always reads and writes bookmark files through us: both are offered.
+    connect(AddItem(m_menu, QStringLiteral("导入收藏夹"), mtImport), &QAction::triggered, this,
+            &TFavoritesMenu::ImportClick);
+    connect(AddItem(m_menu, QStringLiteral("导出收藏夹"), mtExport), &QAction::triggered, this,
+            &TFavoritesMenu::ExportClick);
+    m_menu->addSeparator();
+}
+
+void TFavoritesMenu::FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Listing,
+                                QStringList &Ancestors)
+{
+    for (const FavoritesFolder::Entry &entry : Listing.Entries) {
+        if (entry.IsFolder) {
+            AddFolder(Menu, entry.Name, entry.Path, Ancestors);
+            continue;
+        }
+        QAction *item = AddItem(Menu, CutCaption(entry.Name), mtShortcut);
+        item->setToolTip(entry.Name);
+        const QString file = entry.Path;
+        // The address is read when the entry is chosen, so it is always the file's current one.
+        connect(item, &QAction::triggered, this, [this, file] {
+            const QString url = FavoritesFolder::ReadShortcutUrl(file);
+            if (!url.isEmpty())
+                Q_EMIT URLSelected(url);
+        });
+    }
+}
+
+void TFavoritesMenu::AddFolder(QMenu *Parent, const QString &Name, const QString &Path,
+                               QStringList &Ancestors)
+{
+    const QString canonical = QFileInfo(Path).canonicalFilePath();
+    const bool looping = canonical.isEmpty() || Ancestors.contains(canonical)
+        || Ancestors.size() >= MaxDepth;
+    const FavoritesFolder::Listing listing =
+        looping ? FavoritesFolder::Listing{} : FavoritesFolder::List(Path);
+    const bool readable = listing.Readable;
+    auto *submenu = new QMenu(MenuText(Name), Parent);
+    int ImageIndex = -1;
+    Q_EMIT ItemImageIndex(submenu->menuAction(), readable ? mtFolder : mtUnreadableFolder,
+                          ImageIndex);
+    if (ImageIndex >= 0)
+        submenu->setIcon(Image(ImageIndex));
+    Parent->addMenu(submenu);
+    if (!readable)
+        return;
+    Ancestors.append(canonical);
+    FillFolder(submenu, listing, Ancestors);
+    Ancestors.removeLast();
+}

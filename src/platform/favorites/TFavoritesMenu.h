@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/favorites/FavoritesFolder.h"
+
+#include "platform/browser/TEmbeddedWB.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+// The favorites menu: a top-level menu over the favorites folder, its sub-folders as submenus
+// and its shortcuts as entries, below the commands to add, organize, import and export.
+class TFavoritesMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum TMenuType {
+        mtShortcut = 1,
+        mtFolder = 2,
+        mtUnreadableFolder = 3,
+        mtAdd = 4,
+        mtOrganize = 5,
+        mtImport = 6,
+        mtExport = 7
+    };
+    // Captions longer than this many bytes (GB18030) are cut and end in "...".
+    static constexpr int MaxWidth = 50;
+    // Folders nested deeper than this are not opened: a guard against link loops.
+    static constexpr int MaxDepth = 64;
+
+    explicit TFavoritesMenu(QWidget *owner);
+
+    QString FavoritesPath() const { return m_favoritesPath; }
+    void SetFavoritesPath(const QString &Path) { m_favoritesPath = Path; }
+    void SetImages(const QList<QIcon> &Images) { m_images = Images; }
+    QIcon Image(int Index) const { return m_images.value(Index); }
+
+    // Builds the menu afresh and puts it in MainMenu at MenuPosition (counted from 1).
+    void CreateMenu(QMenuBar *MainMenu, int MenuPosition);
+    void Rebuild();
+    QMenu *Menu() const { return m_menu; }
+
+    // The browser whose page "添加收藏" adds; the link ends with the browser.
+    void SetEmbeddedWB(TEmbeddedWB *Browser) { m_browser = Browser; }
+    TEmbeddedWB *EmbeddedWB() const { return m_browser; }
+
+    static QString CutCaption(const QString &Name);
+
+Q_SIGNALS:
+    void URLSelected(const QString &Url);
+    void ItemImageIndex(QAction *MenuItem, int MenuType, int &ImageIndex);
+    void AddFavoritesClick();
+    void OrganizeFavoritesClick();
+    void ImportClick();
+    void ExportClick();
+
+private:
+    QAction *AddItem(QMenu *Parent, const QString &Caption, TMenuType Type);
+    void AddCommands();
+    void FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Listing, QStringList &Ancestors);
+    void AddFolder(QMenu *Parent, const QString &Name, const QString &Path,
+                   QStringList &Ancestors);
+
+    QWidget *m_owner;
+    QMenuBar *m_mainMenu = nullptr;
+    int m_menuPosition = 3;
+    QPointer<QMenu> m_menu;
+    QString m_favoritesPath;
+    QList<QIcon> m_images;
+    QPointer<TEmbeddedWB> m_browser;
+};
