@@ -106,11 +106,16 @@ void TFrmMain::CreateFavoritesMenu()
     m_favoritesMenu->setObjectName(QStringLiteral("FavoritesMenu"));
     const QString path = FavoritesFolder::DefaultPath();
     m_favoritesMenu->SetFavoritesPath(path);
-    m_favoritesMenu->SetImages({ToolBarImage(6), QIcon::fromTheme(QStringLiteral("text-html")),
-                                QIcon::fromTheme(QStringLiteral("bookmark-new")),
-                                QIcon::fromTheme(QStringLiteral("document-properties")),
-                                QIcon::fromTheme(QStringLiteral("document-open")),
-                                QIcon::fromTheme(QStringLiteral("document-save"))});
+    const auto picture = [this](const char *name, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(QString::fromLatin1(name), style()->standardIcon(fallback));
+    };
+    // imgFavorite: folder, shortcut, add, organize, import, export.
+    m_favoritesMenu->SetImages({picture("folder", QStyle::SP_DirIcon),
+                                picture("text-html", QStyle::SP_FileLinkIcon),
+                                picture("bookmark-new", QStyle::SP_FileDialogNewFolder),
+                                picture("document-properties", QStyle::SP_FileDialogDetailedView),
+                                picture("document-open", QStyle::SP_DialogOpenButton),
+                                picture("document-save", QStyle::SP_DialogSaveButton)});
     connect(m_favoritesMenu, &TFavoritesMenu::URLSelected, this,
             &TFrmMain::FavoritesMenuURLSelected);
     connect(m_favoritesMenu, &TFavoritesMenu::ItemImageIndex, this,

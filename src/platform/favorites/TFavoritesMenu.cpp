@@ -46,7 +46,7 @@ void TFavoritesMenu::Rebuild()
     m_menu = new QMenu(QStringLiteral("收藏夹(&A)"), m_owner);
     m_menu->setObjectName(QStringLiteral("FavoritesMenu"));
     AddCommands();
-    QStringList ancestors;
+    QStringList ancestors{QFileInfo(m_favoritesPath).canonicalFilePath()};
     FillFolder(m_menu, FavoritesFolder::List(m_favoritesPath), ancestors);
 
     const QList<QAction *> entries = m_mainMenu->actions();
