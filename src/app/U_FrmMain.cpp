@@ -2,11 +2,13 @@
 
 #include "about/U_FrmAbout.h"
 #include "app/CommandTable.h"
+#include "app/FilePrompts.h"
 #include "app/TUndoMenu.h"
 #include "page/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/TFavoritesMenu.h"
+#include "platform/favorites/TFavoritesTransfer.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
@@ -120,6 +122,27 @@ void TFrmMain::CreateFavoritesMenu()
             &TFrmMain::FavoritesMenuURLSelected);
     connect(m_favoritesMenu, &TFavoritesMenu::ItemImageIndex, this,
             &TFrmMain::FavoritesMenuItemImageIndex);
+    Opd = FilePrompts::CreateOpenDialog(this);
+    Sdl = FilePrompts::CreateSaveDialog(this);
+    auto *ImportFavorite = new TImportFavorite(this);
+    auto *ExportFavorite = new TExportFavorite(this);
+    ImportFavorite->setObjectName(QStringLiteral("ImportFavorite"));
+    ExportFavorite->setObjectName(QStringLiteral("ExportFavorite"));
+    m_favoritesMenu->SetTransfer(ImportFavorite, ExportFavorite);
+    connect(m_favoritesMenu, &TFavoritesMenu::ImportClick, this,
+            &TFrmMain::FavoritesMenuImportClick);
+    connect(m_favoritesMenu, &TFavoritesMenu::ExportClick, this,
+            &TFrmMain::FavoritesMenuExportClick);
+}
+
+void TFrmMain::FavoritesMenuImportClick(QString &LocalPath)
+{
+    FilePrompts::ImportPrompt(Opd, LocalPath);
+}
+
+void TFrmMain::FavoritesMenuExportClick(QString &LocalPath)
+{
+    FilePrompts::ExportPrompt(Sdl, LocalPath);
 }
 
 void TFrmMain::FavoritesMenuURLSelected(const QString &Url)

@@ -19,6 +19,7 @@ class TPageTabStrip;
 class TStatusBar;
 class TUndoMenu;
 class TFavoritesMenu;
+class QFileDialog;
 
 // The main window: the frame around every page, with its tool bars, address bar, page tab strip
 // and status bar. It opens and finds pages, keeps the shared controls in step with the active
@@ -102,6 +103,8 @@ private:
     void CreateFavoritesMenu();
     void FavoritesMenuURLSelected(const QString &Url);
     void FavoritesMenuItemImageIndex(QAction *MenuItem, int MenuType, int &ImageIndex);
+    void FavoritesMenuImportClick(QString &LocalPath);
+    void FavoritesMenuExportClick(QString &LocalPath);
     void cobAddressNavigateUrl();
 
     TCommands FCommands;
@@ -113,6 +116,8 @@ private:
     QMenu *pmnForward = nullptr;
     TUndoMenu *FUndoMenu = nullptr;
     TFavoritesMenu *m_favoritesMenu = nullptr;
+    QFileDialog *Opd = nullptr;
+    QFileDialog *Sdl = nullptr;
     InternetSettings m_internetSettings;
 
     QMdiArea *MdiClient = nullptr;

@@ -3,9 +3,14 @@
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/favorites/TFavoritesMenu.h"
+#include "platform/favorites/TFavoritesTransfer.h"
 #include "support/ShellTestCase.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -23,6 +28,8 @@ private Q_SLOTS:
     void choosingAFavoriteOpensABackgroundPage();
     void linkLoopsAndDanglingLinksNeitherHangNorCrash();
     void browserLinkEndsWithItsPage();
+    void importAndExportRememberTheirFiles();
+    void addFavoriteNeedsAPage();
 
 private:
     void WriteShortcut(const QString &relativePath, const QString &url);
@@ -156,6 +163,116 @@ void TestFavoritesMenu::browserLinkEndsWithItsPage()
     page->close();
     QTRY_VERIFY(page.isNull());
     QCOMPARE(favorites->EmbeddedWB(), nullptr);
+}
+
+namespace {
+
+// Closes the message box that long work shows when it is done, looking for it a while.
+void CloseMessageBox(int triesLeft = 500)
+{
+    QTimer::singleShot(10, [triesLeft] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+        else if (triesLeft > 0)
+            CloseMessageBox(triesLeft - 1);
+    });
+}
+
+// Answers the next file dialog: checks the file it offers, then picks Chosen (or cancels when
+// Chosen is empty), and closes any message box that follows.
+void AnswerFileDialog(QString *offered, const QString &chosen)
+{
+    QTimer::singleShot(0, [offered, chosen] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            AnswerFileDialog(offered, chosen);
+            return;
+        }
+        *offered = dialog->selectedFiles().value(0);
+        if (chosen.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(chosen);
+        CloseMessageBox();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+QAction *Entry(QMenu *menu, const QString &caption)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == caption)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestFavoritesMenu::importAndExportRememberTheirFiles()
+{
+    QTemporaryDir files;
+    const QString book = files.filePath(QStringLiteral("我的书签.html"));
+    QFile bookFile(book);
+    QVERIFY(bookFile.open(QIODevice::WriteOnly));
+    bookFile.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                   "<DT><A HREF=\"http://127.0.0.1:9/\">Local</A>\n</DL><p>\n");
+    bookFile.close();
+
+    QString offered;
+    AnswerFileDialog(&offered, book);
+    Entry(Built(), QStringLiteral("导入收藏夹"))->trigger();
+    QCOMPARE(offered, QDir::homePath() + QStringLiteral("/newbook.htm"));
+    QVERIFY(QFileInfo(m_folder + QStringLiteral("/我的书签/Local.url")).isFile());
+    QVERIFY(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("我的书签")));
+
+    AnswerFileDialog(&offered, QString());
+    Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导入收藏夹"))->trigger();
+    QCOMPARE(offered, book);
+    // A cancelled prompt leaves nothing to offer next time.
+    auto *import = m_shell->Main().findChild<TImportFavorite *>(QStringLiteral("ImportFavorite"));
+    QCOMPARE(import->CurrentFilePath + import->CurrentFileName, QString());
+
+    AnswerFileDialog(&offered, files.filePath(QStringLiteral("saved.html")));
+    Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹"))->trigger();
+    QCOMPARE(offered, QDir::homePath() + QStringLiteral("/newbook.htm"));
+    QVERIFY(QFileInfo(files.filePath(QStringLiteral("saved.htm"))).isFile());
+    QVERIFY(!QFileInfo(files.filePath(QStringLiteral("saved.html"))).exists());
+    AnswerFileDialog(&offered, QString());
+    Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹"))->trigger();
+    QCOMPARE(offered, files.filePath(QStringLiteral("saved.htm")));
+}
+
+void TestFavoritesMenu::addFavoriteNeedsAPage()
+{
+    const QUrl page = m_shell->WriteFile(QStringLiteral("add.html"), "<title>Added page</title>");
+    QVERIFY(ShellFixture::LoadAndWait(m_shell->Main().ActivePage(), page.toString()));
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&dialogSeen] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        dialogSeen = dialog && dialog->findChild<QLineEdit *>()->text() == QLatin1String("Added page");
+        if (dialog)
+            dialog->accept();
+    });
+    Entry(Built(), QStringLiteral("添加收藏"))->trigger();
+    QVERIFY(dialogSeen);
+    QCOMPARE(FavoritesFolder::ReadShortcutUrl(m_folder + QStringLiteral("/Added page.url")),
+             page.toString());
+    QVERIFY(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("Added page")));
+
+    QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
+    only->close();
+    QTRY_VERIFY(only.isNull());
+    bool refused = false;
+    QTimer::singleShot(0, [&refused] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        refused = box != nullptr;
+        if (box)
+            box->accept();
+    });
+    Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("添加收藏"))->trigger();
+    QVERIFY(refused);
 }
 
 KORVANI_TEST_MAIN(TestFavoritesMenu)

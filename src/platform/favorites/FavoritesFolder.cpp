@@ -1,5 +1,6 @@
 #include "platform/favorites/FavoritesFolder.h"
 
+#include "platform/bookmarks/SafeFileName.h"
 #include "platform/favorites/InternetShortcut.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@ namespace FavoritesFolder {
 namespace {
 // Shortcut files stay small; a huge file under a .url name is not one.
 constexpr qint64 MaxShortcutSize = 64 * 1024;
+// The longest file name most file systems take, in bytes.
+constexpr int MaxNameBytes = 255;
 const QString ShortcutSuffix = QStringLiteral(".url");
 
 void SortByName(QList<Entry> &entries)
@@ -66,6 +69,78 @@ QString ReadShortcutUrl(const QString &FilePath)
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxShortcutSize)
         return QString();
     return InternetShortcut::ReadUrl(file.read(MaxShortcutSize));
+}
+
+namespace {
+bool IsShortcut(const QString &Path)
+{
+    return Path.endsWith(ShortcutSuffix, Qt::CaseInsensitive);
+}
+} // namespace
+
+QString FreeName(const QString &Folder, const QString &Base, const QString &Extension)
+{
+    const QDir dir(Folder);
+    const QStringList present = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                              | QDir::System);
+    return UniqueFileName(
+        Base, Extension,
+        [&present](const QString &name) { return present.contains(name, Qt::CaseInsensitive); },
+        MaxNameBytes);
+}
+
+QString AddShortcut(const QString &Folder, const QString &Name, const QString &Url)
+{
+    const QString path = QDir(Folder).filePath(FreeName(Folder, Name, ShortcutSuffix));
+    QFile file(path);
+    if (!file.open(QIODevice::NewOnly) || file.write(InternetShortcut::Write(Url)) < 0)
+        return QString();
+    return path;
+}
+
+QString CreateFolder(const QString &Parent, const QString &Name)
+{
+    const QString path = QDir(Parent).filePath(FreeName(Parent, Name, QString()));
+    return QDir().mkdir(path) ? path : QString();
+}
+
+QString Rename(const QString &Path, const QString &NewName)
+{
+    const QFileInfo info(Path);
+    const QString extension = info.isDir() ? QString() : ShortcutSuffix;
+    QString base = NewName;
+    if (!extension.isEmpty() && IsShortcut(base))
+        base.chop(extension.size());
+    if (SafeFileNameComponent(base, MaxNameBytes - int(extension.size())) + extension
+        == info.fileName())
+        return Path;
+    const QString target = info.dir().filePath(FreeName(info.path(), base, extension));
+    return QFile::rename(Path, target) ? target : QString();
+}
+
+QString Move(const QString &Path, const QString &TargetFolder)
+{
+    const QFileInfo info(Path);
+    const QString extension = info.isDir() ? QString() : ShortcutSuffix;
+    QString base = info.fileName();
+    if (!extension.isEmpty())
+        base.chop(extension.size());
+    const QString canonicalTarget = QFileInfo(TargetFolder).canonicalFilePath();
+    const QString canonicalSource = info.canonicalFilePath();
+    // A folder cannot go into itself or below itself.
+    if (info.isDir() && (canonicalTarget == canonicalSource
+                         || canonicalTarget.startsWith(canonicalSource + QLatin1Char('/'))))
+        return QString();
+    const QString target = QDir(TargetFolder).filePath(FreeName(TargetFolder, base, extension));
+    return QFile::rename(Path, target) ? target : QString();
+}
+
+bool Remove(const QString &Path)
+{
+    const QFileInfo info(Path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(Path).removeRecursively();
+    return QFile::remove(Path);
 }
 
 } // namespace FavoritesFolder

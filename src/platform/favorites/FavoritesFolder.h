@@ -30,4 +30,16 @@ Listing List(const QString &Path);
 // The address stored in a shortcut file, or an empty string when it cannot be read.
 QString ReadShortcutUrl(const QString &FilePath);
 
+// Changes to the folder, each confined to it: a name always becomes one safe file-name
+// component, and an existing entry is never overwritten (a name in use, also ignoring case,
+// gets a number). Each returns the new path, or an empty string when the file system refused.
+QString AddShortcut(const QString &Folder, const QString &Name, const QString &Url);
+QString CreateFolder(const QString &Parent, const QString &Name);
+QString Rename(const QString &Path, const QString &NewName);
+QString Move(const QString &Path, const QString &TargetFolder);
+bool Remove(const QString &Path);
+
+// A free name for Base + Extension in Folder, safe and unused (also ignoring case).
+QString FreeName(const QString &Folder, const QString &Base, const QString &Extension);
+
 } // namespace FavoritesFolder

@@ -1,10 +1,13 @@
 #include "platform/favorites/TFavoritesMenu.h"
 
+#include "platform/favorites/FavoritesDialogs.h"
 #include "platform/favorites/FavoritesFolder.h"
+#include "platform/favorites/TFavoritesTransfer.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStringEncoder>
 
 namespace {
@@ -68,16 +71,57 @@ QAction *TFavoritesMenu::AddItem(QMenu *Parent, const QString &Caption, TMenuTyp
 void TFavoritesMenu::AddCommands()
 {
     connect(AddItem(m_menu, QStringLiteral("添加收藏"), mtAdd), &QAction::triggered, this,
-            &TFavoritesMenu::AddFavoritesClick);
+            &TFavoritesMenu::AddFavorites);
     connect(AddItem(m_menu, QStringLiteral("整理收藏夹"), mtOrganize), &QAction::triggered,
-            this, &TFavoritesMenu::OrganizeFavoritesClick);
+            this, &TFavoritesMenu::OrganizeFavorites);
     m_menu->addSeparator();
     // Qt WebEngine always reads and writes bookmark files through us: both are offered.
     connect(AddItem(m_menu, QStringLiteral("导入收藏夹"), mtImport), &QAction::triggered, this,
-            &TFavoritesMenu::ImportClick);
+            &TFavoritesMenu::ImportFavorites);
     connect(AddItem(m_menu, QStringLiteral("导出收藏夹"), mtExport), &QAction::triggered, this,
-            &TFavoritesMenu::ExportClick);
+            &TFavoritesMenu::ExportFavorites);
     m_menu->addSeparator();
+}
+
+void TFavoritesMenu::AddFavorites()
+{
+    const QString url = m_browser ? m_browser->DocumentUrl() : QString();
+    if (url.isEmpty()) {
+        QMessageBox::information(m_owner, QStringLiteral("添加收藏"),
+                                 QStringLiteral("没有打开的网页可以收藏。"));
+        return;
+    }
+    const QString title = m_browser->DocumentTitle();
+    TAddFavoriteDialog dialog(m_favoritesPath, title.isEmpty() ? url : title, url, m_owner);
+    if (dialog.exec() == QDialog::Accepted)
+        Rebuild();
+}
+
+void TFavoritesMenu::SetTransfer(TImportFavorite *Import, TExportFavorite *Export)
+{
+    m_import = Import;
+    m_export = Export;
+}
+
+void TFavoritesMenu::ImportFavorites()
+{
+    m_import->FavoritesPath = m_favoritesPath;
+    if (m_import->RunWithPrompt([this](QString &LocalPath) { Q_EMIT ImportClick(LocalPath); }))
+        Rebuild();
+}
+
+void TFavoritesMenu::ExportFavorites()
+{
+    m_export->FavoritesPath = m_favoritesPath;
+    if (m_export->RunWithPrompt([this](QString &LocalPath) { Q_EMIT ExportClick(LocalPath); }))
+        Rebuild();
+}
+
+void TFavoritesMenu::OrganizeFavorites()
+{
+    TOrganizeFavoritesDialog dialog(m_favoritesPath, m_owner);
+    dialog.exec();
+    Rebuild();
 }
 
 void TFavoritesMenu::FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Listing,

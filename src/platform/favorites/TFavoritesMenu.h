@@ -13,6 +13,8 @@
 class QAction;
 class QMenuBar;
 class QWidget;
+class TImportFavorite;
+class TExportFavorite;
 
 // The favorites menu: a top-level menu over the favorites folder, its sub-folders as submenus
 // and its shortcuts as entries, below the commands to add, organize, import and export.
@@ -53,13 +55,24 @@ public:
 
     static QString CutCaption(const QString &Name);
 
+    // "添加收藏": the linked page into the add-favorite dialog, then a rebuild. Refused with a
+    // message when no page is linked or it has no address.
+    void AddFavorites();
+    // "整理收藏夹": the organize dialog on the favorites folder, then a rebuild.
+    void OrganizeFavorites();
+
+    // The components that the import and export entries run.
+    void SetTransfer(TImportFavorite *Import, TExportFavorite *Export);
+    void ImportFavorites();
+    void ExportFavorites();
+
 Q_SIGNALS:
     void URLSelected(const QString &Url);
     void ItemImageIndex(QAction *MenuItem, int MenuType, int &ImageIndex);
-    void AddFavoritesClick();
-    void OrganizeFavoritesClick();
-    void ImportClick();
-    void ExportClick();
+    // The file prompts: LocalPath comes in as the file to offer and goes out as the one chosen,
+    // or empty.
+    void ImportClick(QString &LocalPath);
+    void ExportClick(QString &LocalPath);
 
 private:
     QAction *AddItem(QMenu *Parent, const QString &Caption, TMenuType Type);
@@ -75,4 +88,6 @@ private:
     QString m_favoritesPath;
     QList<QIcon> m_images;
     QPointer<TEmbeddedWB> m_browser;
+    TImportFavorite *m_import = nullptr;
+    TExportFavorite *m_export = nullptr;
 };

@@ -1,0 +1,148 @@
+// Favorites benchmarks, each against the plainest work that does the same job:
+//  - building the favorites menu for 10,000 shortcuts in 1,000 folders, against a bare scan
+//    that lists the same tree and reads each file;
+//  - importing a 50,000-bookmark file, against creating the same files with plain system calls;
+//  - exporting them, against reading them.
+// Prints both figures of each pair and their ratio.
+#include "platform/bookmarks/BookmarkHtml.h"
+#include "platform/favorites/FavoritesTransfer.h"
+#include "platform/favorites/InternetShortcut.h"
+#include "platform/favorites/TFavoritesMenu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+double Milliseconds(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void Report(const char *what, double ours, const char *yardstick, double plain)
+{
+    std::printf("%-28s %9.1f ms   %-34s %9.1f ms   ratio %.2f\n", what, ours, yardstick, plain,
+                ours / plain);
+}
+
+void MakeShortcutTree(const QString &root, int folders, int perFolder)
+{
+    for (int f = 0; f < folders; ++f) {
+        const QString folder = QStringLiteral("%1/文件夹 %2").arg(root).arg(f);
+        QDir().mkpath(folder);
+        for (int s = 0; s < perFolder; ++s) {
+            QFile file(QStringLiteral("%1/网站 %2.url").arg(folder).arg(s));
+            file.open(QIODevice::WriteOnly);
+            file.write(InternetShortcut::Write(QStringLiteral("http://example%1.cn/%2").arg(f).arg(s)));
+        }
+    }
+}
+
+qint64 ScanAndRead(const QString &root)
+{
+    qint64 bytes = 0;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isFile()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll().size();
+        }
+    }
+    return bytes;
+}
+
+BookmarkNode MakeBookmarks(int folders, int perFolder)
+{
+    BookmarkNode root;
+    for (int f = 0; f < folders; ++f) {
+        BookmarkNode folder;
+        folder.title = QStringLiteral("文件夹 %1").arg(f);
+        for (int s = 0; s < perFolder; ++s) {
+            BookmarkNode link;
+            link.kind = BookmarkNode::Kind::Link;
+            link.title = QStringLiteral("网站 %1").arg(s);
+            link.url = QStringLiteral("http://example%1.cn/%2").arg(f).arg(s);
+            folder.children.append(link);
+        }
+        root.children.append(folder);
+    }
+    return root;
+}
+
+// The same files as an import of root creates, with open/write/close and nothing else.
+void CreatePlainly(const BookmarkNode &root, const QString &target)
+{
+    for (const BookmarkNode &folder : root.children) {
+        const QByteArray dir = (target + QLatin1Char('/') + folder.title).toUtf8();
+        ::mkdir(dir.constData(), 0755);
+        for (const BookmarkNode &link : folder.children) {
+            const QByteArray path = dir + '/' + link.title.toUtf8() + ".url";
+            const QByteArray content = InternetShortcut::Write(link.url);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd >= 0) {
+                if (::write(fd, content.constData(), size_t(content.size())) < 0)
+                    std::perror("write");
+                ::close(fd);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    QTemporaryDir scratch;
+
+    const QString menuTree = scratch.filePath(QStringLiteral("menu"));
+    MakeShortcutTree(menuTree, 1000, 10);
+    ScanAndRead(menuTree); // warm the cache for both
+    QMainWindow window;
+    TFavoritesMenu menu(&window);
+    menu.SetFavoritesPath(menuTree);
+    const double scan = Milliseconds([&] { ScanAndRead(menuTree); });
+    const double build = Milliseconds([&] { menu.CreateMenu(window.menuBar(), 1); });
+    Report("menu, 10,000 shortcuts", build, "bare scan and read", scan);
+
+    const BookmarkNode bookmarks = MakeBookmarks(500, 100);
+    const QString file = scratch.filePath(QStringLiteral("50000.htm"));
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(WriteBookmarkHtml(bookmarks));
+    }
+    const QString plainTarget = scratch.filePath(QStringLiteral("plain"));
+    QDir().mkpath(plainTarget);
+    const double plain = Milliseconds([&] { CreatePlainly(bookmarks, plainTarget); });
+    const QString favorites = scratch.filePath(QStringLiteral("Favorites"));
+    QDir().mkpath(favorites);
+    const double import = Milliseconds(
+        [&] { FavoritesTransfer::ImportFile(file, favorites, QStringLiteral("50000")); });
+    Report("import, 50,000 bookmarks", import, "create the files with system calls", plain);
+
+    ScanAndRead(favorites);
+    const double read = Milliseconds([&] { ScanAndRead(favorites); });
+    const double exportTime = Milliseconds([&] {
+        FavoritesTransfer::ExportFile(favorites, scratch.filePath(QStringLiteral("out.htm")));
+    });
+    Report("export, 50,000 bookmarks", exportTime, "read the files", read);
+    return 0;
+}

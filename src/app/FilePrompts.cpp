@@ -1,0 +1,54 @@
+#include "app/FilePrompts.h"
+
+#include "platform/favorites/FavoritesTransfer.h"
+
+#include <QFileDialog>
+
+namespace FilePrompts {
+
+namespace {
+
+QFileDialog *CreateDialog(QWidget *Form, const char *Name, QFileDialog::AcceptMode Mode)
+{
+    auto *dialog = new QFileDialog(Form);
+    dialog->setObjectName(QString::fromLatin1(Name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(Mode);
+    dialog->setNameFilters({QStringLiteral("Html文件(*.htm *.html)"), QStringLiteral("所有文件(*)")});
+    return dialog;
+}
+
+bool Run(QFileDialog *Dialog, QString &LocalPath)
+{
+    Dialog->selectFile(LocalPath);
+    const bool chosen = Dialog->exec() == QDialog::Accepted && !Dialog->selectedFiles().isEmpty();
+    LocalPath = chosen ? Dialog->selectedFiles().constFirst() : QString();
+    return chosen;
+}
+
+} // namespace
+
+QFileDialog *CreateOpenDialog(QWidget *Form)
+{
+    QFileDialog *dialog = CreateDialog(Form, "Opd", QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return dialog;
+}
+
+QFileDialog *CreateSaveDialog(QWidget *Form)
+{
+    return CreateDialog(Form, "Sdl", QFileDialog::AcceptSave);
+}
+
+void ImportPrompt(QFileDialog *Opd, QString &LocalPath)
+{
+    Run(Opd, LocalPath);
+}
+
+void ExportPrompt(QFileDialog *Sdl, QString &LocalPath)
+{
+    if (Run(Sdl, LocalPath))
+        LocalPath = FavoritesTransfer::WithHtmExtension(LocalPath);
+}
+
+} // namespace FilePrompts
