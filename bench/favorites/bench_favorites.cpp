@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,12 +25,34 @@
 
 namespace {
 
+constexpr int Runs = 5;
+
 double Milliseconds(const std::function<void()> &work)
 {
     QElapsedTimer timer;
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Runs both sides of a pair in turn, Runs times (each run told its number), and gives the
+// medians.
+std::pair<double, double> Compare(const std::function<void(int)> &ours,
+                                  const std::function<void(int)> &plain)
+{
+    QList<double> oursTimes;
+    QList<double> plainTimes;
+    for (int run = 0; run < Runs; ++run) {
+        plainTimes << Milliseconds([&] { plain(run); });
+        oursTimes << Milliseconds([&] { ours(run); });
+    }
+    return {Median(oursTimes), Median(plainTimes)};
 }
 
 void Report(const char *what, double ours, const char *yardstick, double plain)
@@ -115,11 +138,12 @@ int main(int argc, char *argv[])
     const QString menuTree = scratch.filePath(QStringLiteral("menu"));
     MakeShortcutTree(menuTree, 1000, 10);
     ScanAndRead(menuTree); // warm the cache for both
+    std::printf("medians of %d runs, taken in turn\n", Runs);
     QMainWindow window;
     TFavoritesMenu menu(&window);
     menu.SetFavoritesPath(menuTree);
-    const double scan = Milliseconds([&] { ScanAndRead(menuTree); });
-    const double build = Milliseconds([&] { menu.CreateMenu(window.menuBar(), 1); });
+    const auto [build, scan] = Compare(
+        [&](int) { menu.CreateMenu(window.menuBar(), 1); }, [&](int) { ScanAndRead(menuTree); });
     Report("menu, 10,000 shortcuts", build, "bare scan and read", scan);
 
     const BookmarkNode bookmarks = MakeBookmarks(500, 100);
@@ -129,20 +153,27 @@ int main(int argc, char *argv[])
         out.open(QIODevice::WriteOnly);
         out.write(WriteBookmarkHtml(bookmarks));
     }
-    const QString plainTarget = scratch.filePath(QStringLiteral("plain"));
-    QDir().mkpath(plainTarget);
-    const double plain = Milliseconds([&] { CreatePlainly(bookmarks, plainTarget); });
     const QString favorites = scratch.filePath(QStringLiteral("Favorites"));
-    QDir().mkpath(favorites);
-    const double import = Milliseconds(
-        [&] { FavoritesTransfer::ImportFile(file, favorites, QStringLiteral("50000")); });
+    const auto [import, plain] = Compare(
+        [&](int run) {
+            const QString target = QStringLiteral("%1/ours%2").arg(favorites).arg(run);
+            QDir().mkpath(target);
+            FavoritesTransfer::ImportFile(file, target, QStringLiteral("50000"));
+        },
+        [&](int run) {
+            const QString target = scratch.filePath(QStringLiteral("plain%1").arg(run));
+            QDir().mkpath(target);
+            CreatePlainly(bookmarks, target);
+        });
     Report("import, 50,000 bookmarks", import, "create the files with system calls", plain);
 
-    ScanAndRead(favorites);
-    const double read = Milliseconds([&] { ScanAndRead(favorites); });
-    const double exportTime = Milliseconds([&] {
-        FavoritesTransfer::ExportFile(favorites, scratch.filePath(QStringLiteral("out.htm")));
-    });
+    const QString exported = favorites + QStringLiteral("/ours0");
+    ScanAndRead(exported);
+    const auto [exportTime, read] = Compare(
+        [&](int) {
+            FavoritesTransfer::ExportFile(exported, scratch.filePath(QStringLiteral("out.htm")));
+        },
+        [&](int) { ScanAndRead(exported); });
     Report("export, 50,000 bookmarks", exportTime, "read the files", read);
     return 0;
 }

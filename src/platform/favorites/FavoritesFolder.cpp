@@ -51,10 +51,10 @@ Listing List(const QString &Path)
         QDir::NoSort);
     for (const QFileInfo &info : infos) {
         if (info.isDir()) {
-            folders.append(Entry{info.fileName(), info.filePath(), true});
+            folders.append(Entry{info.fileName(), info.filePath(), true, info});
         } else if (info.fileName().endsWith(ShortcutSuffix, Qt::CaseInsensitive)) {
             const QString name = info.fileName().chopped(ShortcutSuffix.size());
-            shortcuts.append(Entry{name, info.filePath(), false});
+            shortcuts.append(Entry{name, info.filePath(), false, info});
         }
     }
     SortByName(folders);
@@ -66,9 +66,9 @@ Listing List(const QString &Path)
 QString ReadShortcutUrl(const QString &FilePath)
 {
     QFile file(FilePath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxShortcutSize)
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > MaxShortcutSize)
         return QString();
-    return InternetShortcut::ReadUrl(file.read(MaxShortcutSize));
+    return InternetShortcut::ReadUrl(file.readAll());
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 
@@ -11,6 +12,7 @@ struct Entry
     QString Name;       // shown name: the folder's name, or the file's name without ".url"
     QString Path;
     bool IsFolder = false;
+    QFileInfo Info; // as the listing found it, so its times cost no second look at the disk
 };
 
 struct Listing

@@ -5,12 +5,14 @@
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/InternetShortcut.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace FavoritesTransfer {
 
@@ -82,18 +84,28 @@ private:
     int m_done = 0;
 };
 
+// Creation and modification times in seconds since the epoch, straight from the file system:
+// Qt's local-time dates cost more than reading the files themselves for a large tree.
+std::pair<qint64, qint64> FileTimes(const QString &Path)
+{
+    struct statx times;
+    if (statx(AT_FDCWD, QFile::encodeName(Path).constData(), 0, STATX_MTIME | STATX_BTIME, &times)
+        != 0)
+        return {0, 0};
+    const qint64 modified = times.stx_mtime.tv_sec;
+    const qint64 born = (times.stx_mask & STATX_BTIME) ? qint64(times.stx_btime.tv_sec) : modified;
+    return {born, modified};
+}
+
 void ReadInto(BookmarkNode &Folder, const QString &Path, QStringList &Ancestors)
 {
     const FavoritesFolder::Listing listing = FavoritesFolder::List(Path);
     for (const FavoritesFolder::Entry &entry : listing.Entries) {
-        const QFileInfo info(entry.Path);
         BookmarkNode node;
         node.title = entry.Name;
-        const QDateTime born = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
-        node.addDate = born.toSecsSinceEpoch();
-        node.lastModified = info.lastModified().toSecsSinceEpoch();
+        std::tie(node.addDate, node.lastModified) = FileTimes(entry.Path);
         if (entry.IsFolder) {
-            const QString canonical = info.canonicalFilePath();
+            const QString canonical = entry.Info.canonicalFilePath();
             if (canonical.isEmpty() || Ancestors.contains(canonical))
                 continue;
             node.kind = BookmarkNode::Kind::Folder;
