@@ -102,13 +102,14 @@ QStringList TestCommands::UndoTitles() const
 
 void TestCommands::mainMenuHoldsEveryCommandInItsPlace()
 {
+    QTRY_COMPARE(m_shell->Main().menuBar()->actions().size(), 6);
     const QList<QAction *> top = m_shell->Main().menuBar()->actions();
     QStringList captions;
     for (QAction *action : top)
         captions << action->text();
     QCOMPARE(captions, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
-                                    QStringLiteral("查看(&V)"), QStringLiteral("工具(&O)"),
-                                    QStringLiteral("帮助(&H)")}));
+                                    QStringLiteral("收藏夹(&A)"), QStringLiteral("查看(&V)"),
+                                    QStringLiteral("工具(&O)"), QStringLiteral("帮助(&H)")}));
 
     QMenu *file = top.at(0)->menu();
     QCOMPARE(Entries(file).join(QLatin1Char('|')),
@@ -120,11 +121,11 @@ void TestCommands::mainMenuHoldsEveryCommandInItsPlace()
              QStringLiteral("发送邮件链接|发送邮件页面|桌面快捷方式"));
     QCOMPARE(Entries(top.at(1)->menu()).join(QLatin1Char('|')),
              QStringLiteral("剪切|复制|粘贴|-|全选|-|搜索|-|查看源文件|高亮显示"));
-    QMenu *view = top.at(2)->menu();
+    QMenu *view = top.at(3)->menu();
     QCOMPARE(Entries(view).join(QLatin1Char('|')), QStringLiteral("转到>|-|刷新|停止"));
     QCOMPARE(Entries(Submenu(view, QStringLiteral("转到"))).join(QLatin1Char('|')),
              QStringLiteral("后退|主页|前进"));
-    QMenu *tools = top.at(3)->menu();
+    QMenu *tools = top.at(4)->menu();
     QCOMPARE(Entries(tools).join(QLatin1Char('|')), QStringLiteral("下载选项>|Internet选项"));
     QMenu *options = Submenu(tools, QStringLiteral("下载选项"));
     QCOMPARE(Entries(options).join(QLatin1Char('|')),
@@ -132,7 +133,7 @@ void TestCommands::mainMenuHoldsEveryCommandInItsPlace()
                             "|允许下载视频"));
     for (QAction *option : options->actions())
         QVERIFY2(option->isCheckable() && option->isChecked(), qPrintable(option->text()));
-    QCOMPARE(Entries(top.at(4)->menu()), QStringList{QStringLiteral("关于")});
+    QCOMPARE(Entries(top.at(5)->menu()), QStringList{QStringLiteral("关于")});
 
     QCOMPARE(Command("Ac_Blank")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     QCOMPARE(Command("Ac_HomePage")->shortcut(), QKeySequence(QStringLiteral("Alt+Home")));
@@ -205,7 +206,12 @@ void TestCommands::menuAliasRunsAndFollowsItsCommand()
     QVERIFY(!favoritesButton->isChecked());
     QCOMPARE(favoritesButton->text(), QStringLiteral("收藏"));
 
-    QMenu *tools = m_shell->Main().menuBar()->actions().at(3)->menu();
+    QMenu *tools = nullptr;
+    for (QAction *entry : m_shell->Main().menuBar()->actions()) {
+        if (entry->text() == QStringLiteral("工具(&O)"))
+            tools = entry->menu();
+    }
+    QVERIFY(tools);
     QAction *activexEntry = Submenu(tools, QStringLiteral("下载选项"))->actions().constFirst();
     activexEntry->trigger();
     QVERIFY(!Command("Ac_AllowActivex")->isChecked());
