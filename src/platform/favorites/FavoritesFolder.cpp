@@ -4,6 +4,7 @@
 #include "platform/favorites/InternetShortcut.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -46,10 +47,13 @@ Listing List(const QString &Path)
     listing.Readable = true;
     QList<Entry> folders;
     QList<Entry> shortcuts;
-    const QFileInfoList infos = dir.entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDir::NoSort);
-    for (const QFileInfo &info : infos) {
+    // The iterator takes each entry's kind from the directory itself where it can, so listing
+    // a folder of shortcuts costs no look at each file.
+    QDirIterator it(Path, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden
+                              | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
         if (info.isDir()) {
             folders.append(Entry{info.fileName(), info.filePath(), true, info});
         } else if (info.fileName().endsWith(ShortcutSuffix, Qt::CaseInsensitive)) {

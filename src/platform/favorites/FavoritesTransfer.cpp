@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FavoritesTransfer {
 
@@ -66,10 +67,17 @@ private:
         return names;
     }
 
+    // Plain system calls: tens of thousands of small files, and never one replaced (O_EXCL).
     static bool WriteLink(const BookmarkNode &Link, const QString &Target)
     {
-        QFile file(Target);
-        return file.open(QIODevice::NewOnly) && file.write(InternetShortcut::Write(Link.url)) > 0;
+        const int fd = ::open(QFile::encodeName(Target).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const QByteArray content = InternetShortcut::Write(Link.url);
+        const bool written = ::write(fd, content.constData(), size_t(content.size()))
+            == content.size();
+        return ::close(fd) == 0 && written;
     }
 
     void Step()

@@ -1,6 +1,6 @@
 #include "platform/favorites/InternetShortcut.h"
 
-#include <QList>
+#include <QByteArrayView>
 #include <QUrl>
 
 namespace InternetShortcut {
@@ -43,17 +43,6 @@ qsizetype DecodeShifted(const QByteArray &data, qsizetype at, QString &out)
     return at;
 }
 
-QString ValueOf(const QByteArray &line)
-{
-    return QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
-}
-
-bool IsUrlKey(const QByteArray &line)
-{
-    const qsizetype equals = line.indexOf('=');
-    return equals > 0 && line.left(equals).trimmed().toUpper() == "URL";
-}
-
 } // namespace
 
 QString DecodeUtf7(const QByteArray &data)
@@ -80,25 +69,36 @@ QString DecodeUtf7(const QByteArray &data)
 
 QString ReadUrl(const QByteArray &data)
 {
-    QByteArray text = data;
+    // Walks the lines in place: a favorites folder can hold tens of thousands of these.
+    enum class Section { Other, Plain, Unicode };
+    QByteArrayView text(data);
     if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    QString plain;
-    QString unicode;
-    QByteArray section;
-    const QList<QByteArray> lines = text.split('\n');
-    for (QByteArray line : lines) {
-        line = line.trimmed();
+        text = text.sliced(3);
+    Section section = Section::Other;
+    QByteArrayView plain;
+    QByteArrayView unicode;
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf('\n');
+        const QByteArrayView line = (end < 0 ? text : text.first(end)).trimmed();
+        text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
         if (line.startsWith('[') && line.endsWith(']')) {
-            section = line.mid(1, line.size() - 2).trimmed().toLower();
-        } else if (IsUrlKey(line)) {
-            if (section == "internetshortcut" && plain.isEmpty())
-                plain = ValueOf(line);
-            else if (section == "internetshortcut.w" && unicode.isEmpty())
-                unicode = DecodeUtf7(line.mid(line.indexOf('=') + 1).trimmed());
+            const QByteArrayView name = line.sliced(1, line.size() - 2).trimmed();
+            section = name.compare("InternetShortcut", Qt::CaseInsensitive) == 0 ? Section::Plain
+                : name.compare("InternetShortcut.W", Qt::CaseInsensitive) == 0
+                ? Section::Unicode
+                : Section::Other;
+            continue;
         }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0 || line.first(equals).trimmed().compare("URL", Qt::CaseInsensitive) != 0)
+            continue;
+        const QByteArrayView value = line.sliced(equals + 1).trimmed();
+        if (section == Section::Plain && plain.isEmpty())
+            plain = value;
+        else if (section == Section::Unicode && unicode.isEmpty())
+            unicode = value;
     }
-    return unicode.isEmpty() ? plain : unicode;
+    return unicode.isEmpty() ? QString::fromUtf8(plain) : DecodeUtf7(unicode.toByteArray());
 }
 
 QByteArray Write(const QString &Url)
