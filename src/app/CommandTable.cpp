@@ -102,15 +102,30 @@ const QList<TCommandSpec> &CommandTable()
     return table;
 }
 
+QIcon ThemePicture(const char *Name, QStyle::StandardPixmap Fallback)
+{
+    // The standard picture is made only when needed: making every one up front cost more than
+    // the rest of the main window at start-up.
+    const QString name = QString::fromLatin1(Name);
+    return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name)
+                                     : QApplication::style()->standardIcon(Fallback);
+}
+
 QIcon ToolBarImage(int Index)
 {
     for (const Picture &picture : Pictures) {
-        if (picture.Index == Index) {
-            return QIcon::fromTheme(QString::fromLatin1(picture.ThemeName),
-                                    QApplication::style()->standardIcon(picture.Fallback));
-        }
+        if (picture.Index == Index)
+            return ThemePicture(picture.ThemeName, picture.Fallback);
     }
     return QIcon();
+}
+
+void AssignCommandPictures(const QHash<QString, QAction *> &Commands)
+{
+    for (const TCommandSpec &spec : CommandTable()) {
+        if (spec.ImageIndex >= 0)
+            Commands.value(QString::fromLatin1(spec.Name))->setIcon(ToolBarImage(spec.ImageIndex));
+    }
 }
 
 QHash<QString, QAction *> CreateCommands(QWidget *Owner)
@@ -118,8 +133,7 @@ QHash<QString, QAction *> CreateCommands(QWidget *Owner)
     QHash<QString, QAction *> commands;
     QHash<int, QActionGroup *> groups;
     for (const TCommandSpec &spec : CommandTable()) {
-        auto *action = new QAction(ToolBarImage(spec.ImageIndex), QString::fromUtf8(spec.Caption),
-                                   Owner);
+        auto *action = new QAction(QString::fromUtf8(spec.Caption), Owner);
         const QString name = QString::fromLatin1(spec.Name);
         action->setObjectName(name);
         action->setProperty("Category", QString::fromUtf8(spec.Category));

@@ -54,6 +54,7 @@ QAction *CreateCommandAlias(QAction *Command, const QString &Caption, QObject *P
     QObject::connect(Command, &QAction::changed, alias, [alias, Command] {
         alias->setChecked(Command->isChecked());
         alias->setEnabled(Command->isEnabled());
+        alias->setIcon(Command->icon());
     });
     return alias;
 }
@@ -117,7 +118,6 @@ QToolButton *BuildMainToolBar(QToolBar *Bar, const TCommands &Commands,
 
     auto *site = new QToolButton(Bar);
     site->setObjectName(QStringLiteral("ToolButton10"));
-    site->setIcon(ToolBarImage(4));
     site->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     site->setAutoRaise(true);
     site->setMinimumWidth(MainButtonWidth);

@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QIcon>
-#include <QStyle>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -14,8 +13,6 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Outside a desktop session Qt names no icon theme; the freedesktop default serves then.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("web-browser"),
-                                   style()->standardIcon(QStyle::SP_ComputerIcon)));
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -16,6 +16,7 @@
 #include "platform/shell/ErrorReport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
@@ -92,14 +93,32 @@ void TFrmMain::FormShow()
 {
     cobAddress->setFocus();
     Ac_Blank->trigger();
-    // Built once the window has painted: a large favorites folder must not hold up the first
-    // page.
+    // Done while the engine starts the first page: a large favorites folder and the icon
+    // theme's look-ups must not hold it up.
     QTimer::singleShot(0, this, [this] {
         ErrorReport::Guard([this] {
+            AssignPictures();
             FavoritesFolder::EnsureExists(m_favoritesMenu->FavoritesPath());
             m_favoritesMenu->CreateMenu(menuBar(), 3);
         });
     });
+}
+
+void TFrmMain::AssignPictures()
+{
+    AssignCommandPictures(FCommands);
+    QApplication::setWindowIcon(ThemePicture("web-browser", QStyle::SP_ComputerIcon));
+    btnAddress->setIcon(Ac_Go->icon());
+    tblMainToolBar->findChild<QToolButton *>(QStringLiteral("ToolButton10"))
+        ->setIcon(ToolBarImage(4));
+    // imgFavorite: folder, shortcut, add, organize, import, export.
+    m_favoritesMenu->SetImages({ThemePicture("folder", QStyle::SP_DirIcon),
+                                ThemePicture("text-html", QStyle::SP_FileLinkIcon),
+                                ThemePicture("bookmark-new", QStyle::SP_FileDialogNewFolder),
+                                ThemePicture("document-properties",
+                                             QStyle::SP_FileDialogDetailedView),
+                                ThemePicture("document-open", QStyle::SP_DialogOpenButton),
+                                ThemePicture("document-save", QStyle::SP_DialogSaveButton)});
 }
 
 void TFrmMain::CreateFavoritesMenu()
@@ -108,22 +127,10 @@ void TFrmMain::CreateFavoritesMenu()
     m_favoritesMenu->setObjectName(QStringLiteral("FavoritesMenu"));
     const QString path = FavoritesFolder::DefaultPath();
     m_favoritesMenu->SetFavoritesPath(path);
-    const auto picture = [this](const char *name, QStyle::StandardPixmap fallback) {
-        return QIcon::fromTheme(QString::fromLatin1(name), style()->standardIcon(fallback));
-    };
-    // imgFavorite: folder, shortcut, add, organize, import, export.
-    m_favoritesMenu->SetImages({picture("folder", QStyle::SP_DirIcon),
-                                picture("text-html", QStyle::SP_FileLinkIcon),
-                                picture("bookmark-new", QStyle::SP_FileDialogNewFolder),
-                                picture("document-properties", QStyle::SP_FileDialogDetailedView),
-                                picture("document-open", QStyle::SP_DialogOpenButton),
-                                picture("document-save", QStyle::SP_DialogSaveButton)});
     connect(m_favoritesMenu, &TFavoritesMenu::URLSelected, this,
             &TFrmMain::FavoritesMenuURLSelected);
     connect(m_favoritesMenu, &TFavoritesMenu::ItemImageIndex, this,
             &TFrmMain::FavoritesMenuItemImageIndex);
-    Opd = FilePrompts::CreateOpenDialog(this);
-    Sdl = FilePrompts::CreateSaveDialog(this);
     auto *ImportFavorite = new TImportFavorite(this);
     auto *ExportFavorite = new TExportFavorite(this);
     ImportFavorite->setObjectName(QStringLiteral("ImportFavorite"));
@@ -137,11 +144,16 @@ void TFrmMain::CreateFavoritesMenu()
 
 void TFrmMain::FavoritesMenuImportClick(QString &LocalPath)
 {
+    // File dialogs are costly to build: they are made when first needed, not at start-up.
+    if (!Opd)
+        Opd = FilePrompts::CreateOpenDialog(this);
     FilePrompts::ImportPrompt(Opd, LocalPath);
 }
 
 void TFrmMain::FavoritesMenuExportClick(QString &LocalPath)
 {
+    if (!Sdl)
+        Sdl = FilePrompts::CreateSaveDialog(this);
     FilePrompts::ExportPrompt(Sdl, LocalPath);
 }
 
@@ -253,7 +265,6 @@ void TFrmMain::CreateAddressBar()
     btnAddress = new QToolButton(tblAddressBar);
     btnAddress->setObjectName(QStringLiteral("btnAddress"));
     btnAddress->setText(QStringLiteral("转到"));
-    btnAddress->setIcon(Ac_Go->icon());
     btnAddress->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnAddress->setAutoRaise(true);
     btnAddress->setFixedWidth(btnAddress->sizeHint().width());

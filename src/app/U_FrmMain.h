@@ -67,6 +67,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void AssignPictures();
     void CreateActions();
     void CreateMenus();
     void CreateCoolBar();
