@@ -267,7 +267,6 @@ void TFrmMain::CreateAddressBar()
     btnAddress->setText(QStringLiteral("转到"));
     btnAddress->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnAddress->setAutoRaise(true);
-    btnAddress->setFixedWidth(btnAddress->sizeHint().width());
     // The button confirms what is typed, as Enter does, so it never goes somewhere else than
     // the address the box shows.
     connect(btnAddress, &QToolButton::clicked, cobAddress, &TIEAddress::ConfirmEditText);

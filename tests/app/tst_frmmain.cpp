@@ -86,6 +86,9 @@ void TestFrmMain::interfaceTextIsReadableChinese()
     QCOMPARE(label->text(), QStringLiteral("地址(&D)"));
     QVERIFY(label->font().bold());
     QCOMPARE(go->text(), QStringLiteral("转到"));
+    // Its picture arrives after start-up; the caption must still fit beside it.
+    QVERIFY(!go->icon().isNull());
+    QVERIFY(go->width() >= go->sizeHint().width());
     QCOMPARE(m_shell->Action("Ac_Blank")->text(), QStringLiteral("空白页"));
     QCOMPARE(m_shell->Action("Ac_Go")->text(), QStringLiteral("浏览"));
 
