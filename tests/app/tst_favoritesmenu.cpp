@@ -1,5 +1,6 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TPageTabStrip.h"
+#include "platform/favorites/FavoritesDialogs.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/favorites/TFavoritesMenu.h"
@@ -8,6 +9,10 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -30,6 +35,7 @@ private Q_SLOTS:
     void browserLinkEndsWithItsPage();
     void importAndExportRememberTheirFiles();
     void addFavoriteNeedsAPage();
+    void organizeDialogRenamesAndDeletes();
 
 private:
     void WriteShortcut(const QString &relativePath, const QString &url);
@@ -273,6 +279,50 @@ void TestFavoritesMenu::addFavoriteNeedsAPage()
     });
     Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("添加收藏"))->trigger();
     QVERIFY(refused);
+}
+
+void TestFavoritesMenu::organizeDialogRenamesAndDeletes()
+{
+    WriteShortcut(QStringLiteral("Old name.url"), QStringLiteral("http://127.0.0.1:9/o"));
+    WriteShortcut(QStringLiteral("Doomed.url"), QStringLiteral("http://127.0.0.1:9/d"));
+    TOrganizeFavoritesDialog dialog(m_folder);
+    dialog.show();
+    auto *tree = dialog.findChild<QTreeView *>();
+    auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+    const auto select = [&](const QString &name) {
+        const QModelIndex index = model->index(m_folder + QLatin1Char('/') + name);
+        QTRY_VERIFY(index.isValid());
+        tree->setCurrentIndex(index);
+    };
+    const auto button = [&](const QString &caption) {
+        for (QPushButton *candidate : dialog.findChildren<QPushButton *>()) {
+            if (candidate->text() == caption)
+                return candidate;
+        }
+        return static_cast<QPushButton *>(nullptr);
+    };
+
+    select(QStringLiteral("Old name.url"));
+    QTimer::singleShot(0, [] {
+        auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(input);
+        QCOMPARE(input->textValue(), QStringLiteral("Old name"));
+        input->setTextValue(QStringLiteral("New/name"));
+        input->accept();
+    });
+    button(QStringLiteral("重命名(&R)"))->click();
+    QVERIFY(QFileInfo(m_folder + QStringLiteral("/New_name.url")).isFile());
+    QVERIFY(!QFileInfo(m_folder + QStringLiteral("/Old name.url")).exists());
+
+    select(QStringLiteral("Doomed.url"));
+    QTimer::singleShot(0, [] {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(question);
+        question->button(QMessageBox::Yes)->click();
+    });
+    button(QStringLiteral("删除(&D)"))->click();
+    QVERIFY(!QFileInfo(m_folder + QStringLiteral("/Doomed.url")).exists());
+    QVERIFY(QFileInfo(m_folder + QStringLiteral("/New_name.url")).isFile());
 }
 
 KORVANI_TEST_MAIN(TestFavoritesMenu)
