@@ -25,9 +25,8 @@ TUndoMenu::TUndoMenu(QWidget *parent)
 
 void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url)
 {
-    const QList<QAction *> items = pmnUndo->actions();
-    if (FUndoList->ItemCount() == FUndoList->GetMaxCount() && !items.isEmpty())
-        delete items.last();
+    if (FUndoList->ItemCount() == FUndoList->GetMaxCount() && !pmnUndo->actions().isEmpty())
+        delete pmnUndo->actions().constLast();
     TUndoItem *entry = FUndoList->AddItem(
         TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime())});
 
@@ -36,7 +35,8 @@ void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url)
     item->setStatusTip(Url);
     item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
     connect(item, &QAction::triggered, this, [this, item] { UndoMenuItemClick(item); });
-    pmnUndo->insertAction(items.isEmpty() ? nullptr : pmnUndo->actions().value(0), item);
+    // Before the newest entry, or alone in an empty menu.
+    pmnUndo->insertAction(pmnUndo->actions().value(0), item);
 }
 
 void TUndoMenu::ReopenNewest()

@@ -310,6 +310,12 @@ void TFrmMain::CreateProgressGauge()
     FGauge->setObjectName(QStringLiteral("FGauge"));
     FGauge->setAutoFillBackground(false);
     FGauge->setBackgroundRole(StatusBar->backgroundRole());
+    PlaceGauge();
+}
+
+void TFrmMain::PlaceGauge()
+{
+    // Over panel 1, a little inside its edges.
     FGauge->setGeometry(StatusBar->PanelWidth(0) + 3, 3, StatusBar->PanelWidth(1) - 4,
                         StatusBar->height() - 4);
 }
@@ -319,8 +325,7 @@ void TFrmMain::StatusBarResize()
     StatusBar->SetPanelWidth(0, StatusBar->width() - StatusBar->PanelWidth(1)
                                     - StatusBar->PanelWidth(2));
     if (FGauge)
-        FGauge->setGeometry(StatusBar->PanelWidth(0) + 3, 3, StatusBar->PanelWidth(1) - 4,
-                            StatusBar->height() - 4);
+        PlaceGauge();
 }
 
 

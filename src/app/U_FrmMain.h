@@ -78,6 +78,7 @@ private:
     void OnExecute(const char *Name, void (TFrmMain::*Handler)());
 
     void StatusBarResize();
+    void PlaceGauge();
     void AdjustTabStripHeight();
     int TabAtPoint(const QPoint &Point) const;
     TFrmWeb *PageOfTab(int Index) const;

@@ -12,7 +12,6 @@ class TStatusBar : public QStatusBar
 public:
     explicit TStatusBar(QList<int> PanelWidths, QWidget *parent = nullptr);
 
-    int PanelCount() const { return int(m_panels.size()); }
     int PanelWidth(int index) const { return m_panels.at(index).Width; }
     void SetPanelWidth(int index, int width);
     QString PanelText(int index) const { return m_panels.at(index).Text; }

@@ -60,12 +60,17 @@ void TFavoritesMenu::Rebuild()
 QAction *TFavoritesMenu::AddItem(QMenu *Parent, const QString &Caption, TMenuType Type)
 {
     auto *item = new QAction(MenuText(Caption), Parent);
-    int ImageIndex = -1;
-    Q_EMIT ItemImageIndex(item, Type, ImageIndex);
-    if (ImageIndex >= 0)
-        item->setIcon(Image(ImageIndex));
+    SetPicture(item, Type);
     Parent->addAction(item);
     return item;
+}
+
+void TFavoritesMenu::SetPicture(QAction *MenuItem, TMenuType Type)
+{
+    int ImageIndex = -1;
+    Q_EMIT ItemImageIndex(MenuItem, Type, ImageIndex);
+    if (ImageIndex >= 0)
+        MenuItem->setIcon(Image(ImageIndex));
 }
 
 void TFavoritesMenu::AddCommands()
@@ -154,11 +159,7 @@ void TFavoritesMenu::AddFolder(QMenu *Parent, const QString &Name, const QString
         looping ? FavoritesFolder::Listing{} : FavoritesFolder::List(Path);
     const bool readable = listing.Readable;
     auto *submenu = new QMenu(MenuText(Name), Parent);
-    int ImageIndex = -1;
-    Q_EMIT ItemImageIndex(submenu->menuAction(), readable ? mtFolder : mtUnreadableFolder,
-                          ImageIndex);
-    if (ImageIndex >= 0)
-        submenu->setIcon(Image(ImageIndex));
+    SetPicture(submenu->menuAction(), readable ? mtFolder : mtUnreadableFolder);
     Parent->addMenu(submenu);
     if (!readable)
         return;

@@ -76,6 +76,8 @@ Q_SIGNALS:
 
 private:
     QAction *AddItem(QMenu *Parent, const QString &Caption, TMenuType Type);
+    // The picture the owner chooses for an entry of this type, if any.
+    void SetPicture(QAction *MenuItem, TMenuType Type);
     void AddCommands();
     void FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Listing, QStringList &Ancestors);
     void AddFolder(QMenu *Parent, const QString &Name, const QString &Path,
