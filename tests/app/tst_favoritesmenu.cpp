@@ -7,6 +7,7 @@
 #include "platform/favorites/TFavoritesTransfer.h"
 #include "support/ShellTestCase.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <functional>
 
 // The favorites menu in the real main window, over a favorites folder in a temporary home.
 class TestFavoritesMenu : public ShellTestCase
@@ -36,6 +39,8 @@ private Q_SLOTS:
     void importAndExportRememberTheirFiles();
     void addFavoriteNeedsAPage();
     void organizeDialogRenamesAndDeletes();
+    void dialogsFromTheOpenMenuLeaveItWhole_data();
+    void dialogsFromTheOpenMenuLeaveItWhole();
 
 private:
     void WriteShortcut(const QString &relativePath, const QString &url);
@@ -323,6 +328,124 @@ void TestFavoritesMenu::organizeDialogRenamesAndDeletes()
     button(QStringLiteral("删除(&D)"))->click();
     QVERIFY(!QFileInfo(m_folder + QStringLiteral("/Doomed.url")).exists());
     QVERIFY(QFileInfo(m_folder + QStringLiteral("/New_name.url")).isFile());
+}
+
+namespace {
+
+using ModalAnswer = std::function<void(QWidget *Modal)>;
+
+// Answers the modal windows that come up, one answer each in order, and records their classes.
+class ModalAnswers : public QObject
+{
+public:
+    explicit ModalAnswers(QList<ModalAnswer> answers) : m_answers(std::move(answers))
+    {
+        startTimer(20);
+    }
+    QStringList Seen() const { return m_seen; }
+
+protected:
+    void timerEvent(QTimerEvent *) override
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_last || m_answers.isEmpty() || !modal->isVisible())
+            return;
+        m_last = modal;
+        m_seen.append(QString::fromLatin1(modal->metaObject()->className()));
+        m_answers.takeFirst()(modal);
+    }
+
+private:
+    QList<ModalAnswer> m_answers;
+    QPointer<QWidget> m_last;
+    QStringList m_seen;
+};
+
+void ClickButton(QWidget *Modal, const QString &Caption)
+{
+    for (QAbstractButton *button : Modal->findChildren<QAbstractButton *>()) {
+        if (button->text() == Caption) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+}
+
+void ClickOk(QWidget *Modal)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(Modal))
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    else
+        QTest::mouseClick(Modal->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+}
+
+// Opens the favorites menu with its key, as a person does, and waits until it shows.
+QMenu *OpenFavoritesMenu(TFrmMain &Main)
+{
+    QMenu *menu = Main.FavoritesMenu()->Menu();
+    Main.activateWindow();
+    if (!menu || !QTest::qWaitForWindowActive(&Main)) {
+        qWarning("no menu, or the main window is not active");
+        return nullptr;
+    }
+    QTest::keyClick(&Main, Qt::Key_A, Qt::AltModifier);
+    return QTest::qWaitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
+}
+
+} // namespace
+
+void TestFavoritesMenu::dialogsFromTheOpenMenuLeaveItWhole_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QList<ModalAnswer>>("answers");
+    QTest::addColumn<QString>("newEntry");
+
+    QTest::newRow("add") << QStringLiteral("添加收藏") << QList<ModalAnswer>{ClickOk}
+                         << QStringLiteral("Kept page");
+    QTest::newRow("organize")
+        << QStringLiteral("整理收藏夹")
+        << QList<ModalAnswer>{[](QWidget *Modal) { ClickButton(Modal, QStringLiteral("关闭")); }}
+        << QString();
+    const QString exported = QDir::homePath() + QStringLiteral("/exported.htm");
+    QTest::newRow("export")
+        << QStringLiteral("导出收藏夹")
+        << QList<ModalAnswer>{[exported](QWidget *Modal) {
+                                  auto *dialog = qobject_cast<QFileDialog *>(Modal);
+                                  dialog->selectFile(exported);
+                                  QMetaObject::invokeMethod(dialog, "accept");
+                              },
+                              ClickOk}
+        << QString();
+}
+
+void TestFavoritesMenu::dialogsFromTheOpenMenuLeaveItWhole()
+{
+    QFETCH(QString, entry);
+    QFETCH(QList<ModalAnswer>, answers);
+    QFETCH(QString, newEntry);
+    const qsizetype expectedDialogs = answers.size();
+    const QUrl page = m_shell->WriteFile(QStringLiteral("kept.html"), "<title>Kept page</title>");
+    QVERIFY(ShellFixture::LoadAndWait(m_shell->Main().ActivePage(), page.toString()));
+    QTRY_VERIFY(m_shell->Main().FavoritesMenu()->Menu());
+
+    // Chosen with the mouse from the open menu: the menu is still delivering that click while
+    // the entry's dialog runs and the menu is filled afresh.
+    QMenu *menu = OpenFavoritesMenu(m_shell->Main());
+    QVERIFY(menu);
+    QAction *chosen = Entry(menu, entry);
+    QVERIFY(chosen);
+    ModalAnswers modals(answers);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    QTRY_COMPARE(modals.Seen().size(), expectedDialogs);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(OpenFavoritesMenu(m_shell->Main()), menu);
+    QVERIFY(Entry(menu, QStringLiteral("添加收藏")));
+    if (!newEntry.isEmpty())
+        QVERIFY(Entry(menu, newEntry));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
 }
 
 KORVANI_TEST_MAIN(TestFavoritesMenu)

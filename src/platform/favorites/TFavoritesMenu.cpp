@@ -38,23 +38,37 @@ QString TFavoritesMenu::CutCaption(const QString &Name)
 
 void TFavoritesMenu::CreateMenu(QMenuBar *MainMenu, int MenuPosition)
 {
-    m_mainMenu = MainMenu;
-    m_menuPosition = MenuPosition;
+    m_menu = new QMenu(QStringLiteral("收藏夹(&A)"), m_owner);
+    m_menu->setObjectName(QStringLiteral("FavoritesMenu"));
+    const QList<QAction *> entries = MainMenu->actions();
+    const int index = qBound(0, MenuPosition - 1, int(entries.size()));
+    MainMenu->insertMenu(entries.value(index), m_menu);
     Rebuild();
 }
 
 void TFavoritesMenu::Rebuild()
 {
-    delete m_menu;
-    m_menu = new QMenu(QStringLiteral("收藏夹(&A)"), m_owner);
-    m_menu->setObjectName(QStringLiteral("FavoritesMenu"));
+    if (!m_menu)
+        return;
+    RemoveEntries();
     AddCommands();
     QStringList ancestors{QFileInfo(m_favoritesPath).canonicalFilePath()};
     FillFolder(m_menu, FavoritesFolder::List(m_favoritesPath), ancestors);
+}
 
-    const QList<QAction *> entries = m_mainMenu->actions();
-    const int index = qBound(0, m_menuPosition - 1, int(entries.size()));
-    m_mainMenu->insertMenu(entries.value(index), m_menu);
+void TFavoritesMenu::RemoveEntries()
+{
+    // The menu itself stays: the entry whose slot asked for this rebuild is still being
+    // delivered by it. Old entries go once control is back in the event loop, for the same
+    // reason.
+    const QList<QAction *> entries = m_menu->actions();
+    for (QAction *entry : entries) {
+        m_menu->removeAction(entry);
+        if (QMenu *submenu = entry->menu())
+            submenu->deleteLater();
+        else
+            entry->deleteLater();
+    }
 }
 
 QAction *TFavoritesMenu::AddItem(QMenu *Parent, const QString &Caption, TMenuType Type)

@@ -44,8 +44,9 @@ public:
     void SetImages(const QList<QIcon> &Images) { m_images = Images; }
     QIcon Image(int Index) const { return m_images.value(Index); }
 
-    // Builds the menu afresh and puts it in MainMenu at MenuPosition (counted from 1).
+    // Puts the menu in MainMenu at MenuPosition (counted from 1) and fills it.
     void CreateMenu(QMenuBar *MainMenu, int MenuPosition);
+    // Fills the menu afresh from the folder; safe from inside the slot of one of its entries.
     void Rebuild();
     QMenu *Menu() const { return m_menu; }
 
@@ -78,14 +79,13 @@ private:
     QAction *AddItem(QMenu *Parent, const QString &Caption, TMenuType Type);
     // The picture the owner chooses for an entry of this type, if any.
     void SetPicture(QAction *MenuItem, TMenuType Type);
+    void RemoveEntries();
     void AddCommands();
     void FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Listing, QStringList &Ancestors);
     void AddFolder(QMenu *Parent, const QString &Name, const QString &Path,
                    QStringList &Ancestors);
 
     QWidget *m_owner;
-    QMenuBar *m_mainMenu = nullptr;
-    int m_menuPosition = 3;
     QPointer<QMenu> m_menu;
     QString m_favoritesPath;
     QList<QIcon> m_images;
