@@ -259,7 +259,7 @@ void TFrmMain::CreateAddressBar()
     // Setting its width from the bar's resize event instead raced the tool bar's own layout,
     // which hid the box (and took its keyboard focus) when the window was first maximized.
     cobAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    lblAddress->setBuddy(cobAddress);
+    cobAddress->SetLabel(lblAddress);
     connect(cobAddress, &TIEAddress::UrlSelected, this, &TFrmMain::cobAddressNavigateUrl);
 
     btnAddress = new QToolButton(tblAddressBar);

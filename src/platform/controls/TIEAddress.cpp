@@ -1,7 +1,10 @@
 #include "platform/controls/TIEAddress.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -15,6 +18,9 @@ TIEAddress::TIEAddress(QWidget *parent) : QComboBox(parent)
     // The combo box would otherwise pick a matching entry, and report it as chosen, whenever the
     // edit field loses the focus; only Enter and the list confirm an address here.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    // Suggestions are offered in a list and taken only when chosen: an inline completion would
+    // change what Enter loads behind the typist's back.
+    completer()->setCompletionMode(QCompleter::PopupCompletion);
     connect(this, &QComboBox::activated, this, [this](int index) { Confirm(itemText(index)); });
 }
 
@@ -25,22 +31,76 @@ void TIEAddress::SetCurrentAddress(const QString &Address)
         setEditText(Address);
 }
 
+void TIEAddress::SetLabel(QLabel *Label)
+{
+    Label->setBuddy(this);
+    Label->installEventFilter(this);
+}
+
+bool TIEAddress::eventFilter(QObject *watched, QEvent *event)
+{
+    // The label's key selects the whole address even when the box has the focus already, so
+    // what is typed next replaces it.
+    if (event->type() == QEvent::Shortcut && qobject_cast<QLabel *>(watched))
+        lineEdit()->selectAll();
+    return QComboBox::eventFilter(watched, event);
+}
+
+bool TIEAddress::event(QEvent *event)
+{
+    // Esc undoes an edit here; with nothing edited it stays the window's stop key.
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && IsEdited()) {
+        event->accept();
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
 void TIEAddress::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The edit field already holds a suggestion picked with the arrow keys; closing the list
+        // first keeps the completer from confirming it a second time.
+        completer()->popup()->hide();
         ConfirmEditText();
         event->accept();
         return;
+    case Qt::Key_Escape:
+        if (IsEdited()) {
+            RevertEdit();
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
     }
     QComboBox::keyPressEvent(event);
+}
+
+void TIEAddress::RevertEdit()
+{
+    setEditText(m_currentAddress);
+    lineEdit()->setModified(false);
+    lineEdit()->selectAll();
 }
 
 void TIEAddress::focusInEvent(QFocusEvent *event)
 {
     QComboBox::focusInEvent(event);
     // Focus given from the keyboard or by a command selects the address, so typing replaces it.
-    if (event->reason() != Qt::MouseFocusReason)
+    // Focus coming back from the suggestion list or another window keeps what is being typed.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        break;
+    default:
         lineEdit()->selectAll();
+    }
 }
 
 void TIEAddress::Confirm(const QString &Address)
@@ -64,5 +124,10 @@ void TIEAddress::RememberTyped(const QString &Address)
 
 bool TIEAddress::IsBeingEdited() const
 {
-    return hasFocus() && lineEdit()->isModified();
+    return hasFocus() && IsEdited();
+}
+
+bool TIEAddress::IsEdited() const
+{
+    return lineEdit()->isModified() && currentText() != m_currentAddress;
 }

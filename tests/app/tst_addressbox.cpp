@@ -1,0 +1,135 @@
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TIEAddress.h"
+#include "support/LoopbackServer.h"
+#include "support/ShellTestCase.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+// The address box as a person uses it: keys typed into the real window with the box's list of
+// suggestions open, pages from a loopback server.
+class TestAddressBox : public ShellTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void enterLoadsWhatWasTyped_data();
+    void enterLoadsWhatWasTyped();
+    void aSuggestionLoadsOnlyWhenChosen();
+    void escBringsBackThePagesAddress();
+
+private:
+    // Keys go to the window, as the keyboard sends them, so an open suggestion list gets them
+    // first.
+    void Type(const QString &Text);
+    void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
+    // Alt+D into the box, the text typed over what it shows, then Enter; waits for the load.
+    bool TypeAndEnter(const QString &Text);
+    QString Base() const { return m_server->Url(QString()).toString(); }
+    TFrmWeb *Page() { return m_shell->Main().ActivePage(); }
+    // The server's requests but the engine's own for the site's icon.
+    QStringList PagesAskedFor() const
+    {
+        QStringList pages = m_server->Requests();
+        pages.removeAll(QStringLiteral("/favicon.ico"));
+        return pages;
+    }
+
+    std::unique_ptr<LoopbackServer> m_server;
+};
+
+void TestAddressBox::init()
+{
+    ShellTestCase::init();
+    m_server = std::make_unique<LoopbackServer>();
+    for (const char *path : {"/", "/p/1", "/p/65", "/p/111"}) {
+        m_server->AddRoute(QString::fromLatin1(path), "text/html",
+                           QByteArray("<title>page ") + path + "</title>");
+    }
+}
+
+void TestAddressBox::Type(const QString &Text)
+{
+    for (const QChar c : Text)
+        QTest::keyClick(m_shell->Main().windowHandle(), c.toLatin1());
+}
+
+void TestAddressBox::Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers)
+{
+    QTest::keyClick(m_shell->Main().windowHandle(), Key, Modifiers);
+}
+
+bool TestAddressBox::TypeAndEnter(const QString &Text)
+{
+    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    Press(Qt::Key_D, Qt::AltModifier);
+    if (!m_shell->AddressBox()->lineEdit()->hasFocus())
+        return false;
+    Type(Text);
+    Press(Qt::Key_Return);
+    return loaded.wait(20000);
+}
+
+void TestAddressBox::enterLoadsWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("visited");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("root after a deeper page") << QStringLiteral("/p/65") << QStringLiteral("/");
+    QTest::newRow("prefix of a longer page") << QStringLiteral("/p/111")
+                                             << QStringLiteral("/p/1");
+}
+
+void TestAddressBox::enterLoadsWhatWasTyped()
+{
+    QFETCH(QString, visited);
+    QFETCH(QString, typed);
+    QVERIFY(TypeAndEnter(Base() + visited));
+    QCOMPARE(Page()->GetPageUrl(), Base() + visited);
+
+    QVERIFY(TypeAndEnter(Base() + typed));
+    QCOMPARE(Page()->GetPageUrl(), Base() + typed);
+    QCOMPARE(m_shell->AddressBox()->currentText(), Base() + typed);
+    QCOMPARE(PagesAskedFor(), QStringList({visited, typed}));
+}
+
+void TestAddressBox::aSuggestionLoadsOnlyWhenChosen()
+{
+    QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/111")));
+    QAbstractItemView *list = m_shell->AddressBox()->completer()->popup();
+
+    Press(Qt::Key_D, Qt::AltModifier);
+    Type(Base() + QStringLiteral("/p/1"));
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/1"));
+
+    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(!list->isVisible());
+    QCOMPARE(Page()->GetPageUrl(), Base() + QStringLiteral("/p/111"));
+    // Chosen once, loaded once.
+    QTRY_COMPARE(PagesAskedFor(),
+                 QStringList({QStringLiteral("/p/111"), QStringLiteral("/p/111")}));
+}
+
+void TestAddressBox::escBringsBackThePagesAddress()
+{
+    QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/65")));
+    Press(Qt::Key_D, Qt::AltModifier);
+    Type(QStringLiteral("half typed"));
+    QCOMPARE(m_shell->AddressBox()->currentText(), QStringLiteral("half typed"));
+    Press(Qt::Key_Escape);
+    if (m_shell->AddressBox()->completer()->popup()->isVisible())
+        Press(Qt::Key_Escape);
+    QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/65"));
+    QVERIFY(m_shell->AddressBox()->lineEdit()->hasFocus());
+}
+
+KORVANI_TEST_MAIN(TestAddressBox)
+#include "tst_addressbox.moc"
