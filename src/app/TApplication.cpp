@@ -1,6 +1,7 @@
 #include "app/TApplication.h"
 
 #include "platform/shell/ErrorReport.h"
+#include "platform/shell/Translations.h"
 
 #include <QFont>
 #include <QIcon>
@@ -10,6 +11,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Korvani"));
     setApplicationDisplayName(QString::fromLatin1(Title));
     setFont(InterfaceFont());
+    Translations::Install(*this);
     // Outside a desktop session Qt names no icon theme; the freedesktop default serves then.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));

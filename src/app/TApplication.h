@@ -2,8 +2,9 @@
 
 #include <QApplication>
 
-// The application object: names the program, sets the interface font, and turns any error that
-// an event handler lets escape into the default error report instead of ending the program.
+// The application object: names the program, sets the interface font and language (Qt's own
+// texts included), and turns any error that an event handler lets escape into the default error
+// report instead of ending the program.
 class TApplication : public QApplication
 {
     Q_OBJECT

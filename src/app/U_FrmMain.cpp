@@ -217,7 +217,7 @@ void TFrmMain::CreateMenus()
 
 void TFrmMain::CreateCoolBar()
 {
-    tblMainToolBar = addToolBar(QStringLiteral("tblMainToolBar"));
+    tblMainToolBar = addToolBar(QStringLiteral("标准按钮"));
     tblMainToolBar->setObjectName(QStringLiteral("tblMainToolBar"));
     tblMainToolBar->setMovable(false);
     tblMainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -236,7 +236,7 @@ void TFrmMain::CreateCoolBar()
 
 void TFrmMain::CreateAddressBar()
 {
-    tblAddressBar = addToolBar(QStringLiteral("tblAddressBar"));
+    tblAddressBar = addToolBar(QStringLiteral("地址栏"));
     tblAddressBar->setObjectName(QStringLiteral("tblAddressBar"));
     tblAddressBar->setMovable(false);
     tblAddressBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -278,7 +278,7 @@ void TFrmMain::CreateAddressBar()
 
 void TFrmMain::CreateTabStrip()
 {
-    CoolBarPageControl = new QToolBar(QStringLiteral("CoolBarPageControl"), this);
+    CoolBarPageControl = new QToolBar(QStringLiteral("网页标签"), this);
     CoolBarPageControl->setObjectName(QStringLiteral("CoolBarPageControl"));
     CoolBarPageControl->setMovable(false);
     CoolBarPageControl->layout()->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 TPageTabStrip::TPageTabStrip(QWidget *parent) : QWidget(parent)
 {
     TabStripAccessible::InstallFactory();
+    setAccessibleName(QStringLiteral("网页标签"));
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,5 +1,6 @@
 #include "platform/controls/TStatusBar.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 TStatusBar::TStatusBar(QList<int> PanelWidths, QWidget *parent) : QStatusBar(parent)
@@ -7,6 +8,7 @@ TStatusBar::TStatusBar(QList<int> PanelWidths, QWidget *parent) : QStatusBar(par
     for (int width : PanelWidths)
         m_panels.append(Panel{width, QString()});
     setSizeGripEnabled(false);
+    setAccessibleName(QStringLiteral("状态栏"));
 }
 
 void TStatusBar::SetPanelWidth(int index, int width)
@@ -23,6 +25,20 @@ void TStatusBar::SetPanelText(int index, const QString &text)
         return;
     m_panels[index].Text = text;
     update();
+    UpdateAccessibleDescription();
+}
+
+void TStatusBar::UpdateAccessibleDescription()
+{
+    QStringList texts;
+    for (const Panel &panel : std::as_const(m_panels)) {
+        if (!panel.Text.isEmpty())
+            texts.append(panel.Text);
+    }
+    setAccessibleDescription(texts.join(QLatin1Char(' ')));
+    // Qt raises no event for a changed description; a screen reader needs one to speak it.
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TStatusBar::paintEvent(QPaintEvent *)

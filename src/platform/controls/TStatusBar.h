@@ -4,7 +4,8 @@
 #include <QStatusBar>
 
 // The status bar of the main window: a row of fixed panels with texts, drawn flat. Panel 0 takes
-// whatever width the owner gives it; other controls may be laid over a panel.
+// whatever width the owner gives it; other controls may be laid over a panel. A screen reader
+// finds it as "状态栏" and reads its texts as its description.
 class TStatusBar : public QStatusBar
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void UpdateAccessibleDescription();
+
     struct Panel
     {
         int Width;

@@ -1,0 +1,185 @@
+#include "support/ShellTestCase.h"
+
+#include "page/U_WebForm.h"
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TStatusBar.h"
+
+#include <QAccessible>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QWebEnginePage>
+
+#include <memory>
+
+// Qt's own texts and the engine's pages speak Chinese like the rest of the interface, and a
+// screen reader finds the bars by Chinese names and hears the status text.
+class TestChinese : public ShellTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void qtTexts_data();
+    void qtTexts();
+    void connectionErrorPage();
+    void accessibleNames_data();
+    void accessibleNames();
+    void statusBarTextReachesScreenReaders();
+};
+
+namespace {
+using TextOf = QString (*)(ShellFixture &);
+
+template <QMessageBox::StandardButton Button>
+QString MessageBoxButton(ShellFixture &)
+{
+    QMessageBox box;
+    box.setStandardButtons(Button);
+    return box.button(Button)->text();
+}
+
+std::unique_ptr<QFileDialog> OpenDialog()
+{
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QString(), QDir::tempPath());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    return dialog;
+}
+
+QString LookInLabel(ShellFixture &)
+{
+    const auto dialog = OpenDialog();
+    return dialog->findChild<QLabel *>(QStringLiteral("lookInLabel"))->text();
+}
+
+QString OpenButton(ShellFixture &)
+{
+    const auto dialog = OpenDialog();
+    return dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open)->text();
+}
+
+QWebEnginePage *PageOf(ShellFixture &shell)
+{
+    return shell.Main().ActivePage()->WebBrowser()->page();
+}
+
+template <QWebEnginePage::WebAction Action>
+QString EngineAction(ShellFixture &shell)
+{
+    return PageOf(shell)->action(Action)->text();
+}
+
+QString PlainText(QWebEnginePage *page)
+{
+    QString text;
+    bool done = false;
+    page->toPlainText([&](const QString &value) {
+        text = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&done] { return done; }, 5000))
+        qWarning("the page did not give its text");
+    return text;
+}
+
+// An address on 127.0.0.1 where nothing listens.
+QUrl ClosedLoopbackPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        qFatal("no free loopback port");
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TextOf)
+
+void TestChinese::qtTexts_data()
+{
+    QTest::addColumn<TextOf>("textOf");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("message box OK") << TextOf(MessageBoxButton<QMessageBox::Ok>)
+                                      << QStringLiteral("确定");
+    QTest::newRow("message box Cancel") << TextOf(MessageBoxButton<QMessageBox::Cancel>)
+                                      << QStringLiteral("取消");
+    QTest::newRow("message box Yes") << TextOf(MessageBoxButton<QMessageBox::Yes>)
+                                      << QStringLiteral("是(&Y)");
+    QTest::newRow("message box No") << TextOf(MessageBoxButton<QMessageBox::No>)
+                                      << QStringLiteral("否(&N)");
+    QTest::newRow("file dialog Look in") << TextOf(LookInLabel) << QStringLiteral("查找范围：");
+    QTest::newRow("file dialog Open") << TextOf(OpenButton) << QStringLiteral("打开(&O)");
+    QTest::newRow("engine Back") << TextOf(EngineAction<QWebEnginePage::Back>)
+                                 << QStringLiteral("后退");
+    QTest::newRow("engine Copy") << TextOf(EngineAction<QWebEnginePage::Copy>)
+                                 << QStringLiteral("复制");
+    QTest::newRow("engine Inspect") << TextOf(EngineAction<QWebEnginePage::InspectElement>)
+                                    << QStringLiteral("审核");
+}
+
+void TestChinese::qtTexts()
+{
+    QFETCH(TextOf, textOf);
+    QFETCH(QString, expected);
+    QCOMPARE(textOf(*m_shell), expected);
+}
+
+void TestChinese::connectionErrorPage()
+{
+    const QUrl refused = ClosedLoopbackPort();
+    m_shell->Main().ActivePage()->NavigatePage(refused.toString(), false);
+    QWebEnginePage *page = PageOf(*m_shell);
+    QString text;
+    QTRY_VERIFY_WITH_TIMEOUT((text = PlainText(page)).contains(u"ERR_CONNECTION_REFUSED"), 20000);
+    QVERIFY2(text.contains(QStringLiteral("无法访问此网站")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("127.0.0.1 拒绝了我们的连接请求")), qPrintable(text));
+}
+
+void TestChinese::accessibleNames_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("main tool bar") << QStringLiteral("tblMainToolBar") << QAccessible::ToolBar
+                                   << QStringLiteral("标准按钮");
+    QTest::newRow("address bar") << QStringLiteral("tblAddressBar") << QAccessible::ToolBar
+                                 << QStringLiteral("地址栏");
+    QTest::newRow("tab bar") << QStringLiteral("CoolBarPageControl") << QAccessible::ToolBar
+                             << QStringLiteral("网页标签");
+    QTest::newRow("tab strip") << QStringLiteral("PageControl") << QAccessible::PageTabList
+                               << QStringLiteral("网页标签");
+    QTest::newRow("status bar") << QStringLiteral("StatusBar") << QAccessible::StatusBar
+                                << QStringLiteral("状态栏");
+}
+
+void TestChinese::accessibleNames()
+{
+    QFETCH(QString, objectName);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    auto *widget = m_shell->Main().findChild<QWidget *>(objectName);
+    QVERIFY(widget);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QCOMPARE(accessible->role(), role);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+}
+
+// The description is what a screen reader speaks for the bar; Qt offers no public way to watch
+// the change events it is told of without a screen reader attached.
+void TestChinese::statusBarTextReachesScreenReaders()
+{
+    TStatusBar *bar = m_shell->StatusBar();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bar);
+
+    bar->SetPanelText(0, QStringLiteral("正在打开网页"));
+    bar->SetPanelText(2, QStringLiteral("脱机"));
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("正在打开网页 脱机"));
+
+    bar->SetPanelText(0, QString());
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("脱机"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("状态栏"));
+}
+
+KORVANI_TEST_MAIN(TestChinese)
+#include "tst_chinese.moc"
