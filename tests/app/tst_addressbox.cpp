@@ -1,5 +1,6 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
+#include "platform/shell/InternetSettings.h"
 #include "support/LoopbackServer.h"
 #include "support/ShellTestCase.h"
 
@@ -21,6 +22,9 @@ private Q_SLOTS:
     void enterLoadsWhatWasTyped();
     void aSuggestionLoadsOnlyWhenChosen();
     void escBringsBackThePagesAddress();
+    void addressesWithoutASchemeReachTheNetwork_data();
+    void addressesWithoutASchemeReachTheNetwork();
+    void wordsAreNoAddressUnlessASearchIsSet();
 
 private:
     // Keys go to the window, as the keyboard sends them, so an open suggestion list gets them
@@ -129,6 +133,44 @@ void TestAddressBox::escBringsBackThePagesAddress()
         Press(Qt::Key_Escape);
     QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/65"));
     QVERIFY(m_shell->AddressBox()->lineEdit()->hasFocus());
+}
+
+void TestAddressBox::addressesWithoutASchemeReachTheNetwork_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::newRow("IPv4 with port") << QStringLiteral("127.0.0.1");
+    QTest::newRow("localhost with port") << QStringLiteral("localhost");
+}
+
+void TestAddressBox::addressesWithoutASchemeReachTheNetwork()
+{
+    QFETCH(QString, host);
+    const QString typed = host + QLatin1Char(':') + QString::number(m_server->serverPort())
+        + QStringLiteral("/p/65");
+    QVERIFY(TypeAndEnter(typed));
+    QCOMPARE(Page()->GetPageUrl(), QStringLiteral("http://") + typed);
+    QCOMPARE(PagesAskedFor(), QStringList{QStringLiteral("/p/65")});
+    QCOMPARE(Page()->GetPageTitle(), QStringLiteral("page /p/65"));
+}
+
+void TestAddressBox::wordsAreNoAddressUnlessASearchIsSet()
+{
+    const QString words = QStringLiteral("hello world");
+    QVERIFY(TypeAndEnter(words));
+    QCOMPARE(Page()->GetPageTitle(), QStringLiteral("无法打开此地址"));
+    QVERIFY(ShellFixture::RunScript(Page(), QStringLiteral("document.body.innerText"))
+                .toString()
+                .contains(words));
+    QCOMPARE(m_shell->AddressBox()->currentText(), words);
+    QVERIFY(PagesAskedFor().isEmpty());
+
+    m_server->AddRoute(QStringLiteral("/find?q=hello%20world"), "text/html",
+                       "<title>found</title>");
+    InternetSettings().SetSearchAddress(Base() + QStringLiteral("/find?q=%s"));
+    QVERIFY(TypeAndEnter(words));
+    QCOMPARE(Page()->GetPageTitle(), QStringLiteral("found"));
+    QCOMPARE(PagesAskedFor(), QStringList{QStringLiteral("/find?q=hello%20world")});
+    InternetSettings().SetSearchAddress(QString());
 }
 
 KORVANI_TEST_MAIN(TestAddressBox)

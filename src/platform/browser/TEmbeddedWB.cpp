@@ -1,9 +1,11 @@
 #include "platform/browser/TEmbeddedWB.h"
 
+#include "core/AddressInterpreter.h"
 #include "platform/browser/DownloadControl.h"
 #include "platform/browser/ContentFilter.h"
 #include "platform/browser/TWebPage.h"
 #include "platform/shell/ErrorReport.h"
+#include "platform/shell/InternetSettings.h"
 
 #include <QChildEvent>
 #include <QDir>
@@ -101,21 +103,36 @@ void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
 
 void TEmbeddedWB::Navigate2(const QString &URL, int Flags)
 {
-    const QString typed = URL.trimmed();
-    if (typed.isEmpty())
+    using AddressInterpreter::Interpretation;
+    const Interpretation meant =
+        AddressInterpreter::Interpret(URL, InternetSettings().AddressOptions());
+    if (meant.kind == Interpretation::Kind::Empty)
         throw ShellError(QStringLiteral("没有可以打开的地址。"));
-    const QUrl url = QUrl::fromUserInput(typed, QDir::currentPath(), QUrl::AssumeLocalFile);
-    if (!url.isValid())
-        throw ShellError(QStringLiteral("无法识别的地址：%1").arg(typed));
-    if (!(Flags & navOpenInNewWindow)) {
-        m_page->load(url);
-        return;
+    TEmbeddedWB *target = this;
+    if (Flags & navOpenInNewWindow) {
+        QWebEnginePage *ppDisp = nullptr;
+        bool Cancel = false;
+        Q_EMIT NewWindow2(ppDisp, Cancel);
+        target = Cancel || !ppDisp ? nullptr : qobject_cast<TEmbeddedWB *>(ppDisp->parent());
     }
-    QWebEnginePage *ppDisp = nullptr;
-    bool Cancel = false;
-    Q_EMIT NewWindow2(ppDisp, Cancel);
-    if (!Cancel && ppDisp)
-        ppDisp->load(url);
+    if (!target)
+        return;
+    if (meant.kind == Interpretation::Kind::Address)
+        target->m_page->load(meant.url);
+    else
+        target->ShowNotAnAddress(URL.trimmed());
+}
+
+void TEmbeddedWB::ShowNotAnAddress(const QString &Text)
+{
+    // The page that says so stands where the document would: the address box shows the text
+    // as typed, so that it can be put right.
+    m_notAnAddress = NotAnAddressDocument{
+        QUrl(QStringLiteral("data:text/html;charset=UTF-8,")
+             + QString::fromLatin1(
+                 QUrl::toPercentEncoding(AddressInterpreter::NotAnAddressPage(Text)))),
+        Text};
+    m_page->load(m_notAnAddress.Url);
 }
 
 void TEmbeddedWB::GoBack()
@@ -151,7 +168,11 @@ QString TEmbeddedWB::DocumentTitle() const
 
 QString TEmbeddedWB::DocumentUrl() const
 {
-    return m_hasDocument ? m_page->url().toDisplayString() : QString();
+    if (!m_hasDocument)
+        return QString();
+    if (!m_notAnAddress.Url.isEmpty() && m_page->url() == m_notAnAddress.Url)
+        return m_notAnAddress.Text;
+    return m_page->url().toDisplayString();
 }
 
 void TEmbeddedWB::SetDownloadOptions(int Flags)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUrl>
 #include <QWebEngineView>
 
 #include <functional>
@@ -29,7 +30,8 @@ public:
 
     explicit TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent = nullptr);
 
-    // Starts a navigation. Throws ShellError for an address that cannot be understood at all.
+    // Starts a navigation to what URL stands for; text that is no address opens a page that says
+    // so. Throws ShellError for an empty address.
     void Navigate2(const QString &URL, int Flags = 0);
     // Each throws ShellError when the engine has nothing to do it with.
     void GoBack();
@@ -81,10 +83,18 @@ private:
     void HandleNewWindowRequest(QWebEngineNewWindowRequest &request);
     bool HandleKey(QKeyEvent *event);
     bool HandleDrag(QEvent *event);
+    void ShowNotAnAddress(const QString &Text);
+
+    struct NotAnAddressDocument
+    {
+        QUrl Url;
+        QString Text;
+    };
 
     TWebPage *m_page;
     ContentFilter *m_contentFilter;
     int m_downloadOptions;
     bool m_hasDocument = false;
     int m_scriptWindows = 0;
+    NotAnAddressDocument m_notAnAddress;
 };

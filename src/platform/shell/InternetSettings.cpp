@@ -1,11 +1,13 @@
 #include "platform/shell/InternetSettings.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace {
 const QString HomePageKey = QStringLiteral("HomePage");
-}
+const QString SearchAddressKey = QStringLiteral("SearchAddress");
+} // namespace
 
 QString InternetSettings::FilePath()
 {
@@ -24,4 +26,21 @@ void InternetSettings::SetHomePage(const QString &Address)
 {
     QSettings settings(FilePath(), QSettings::IniFormat);
     settings.setValue(HomePageKey, Address);
+}
+
+QString InternetSettings::SearchAddress() const
+{
+    const QSettings settings(FilePath(), QSettings::IniFormat);
+    return settings.value(SearchAddressKey).toString().trimmed();
+}
+
+void InternetSettings::SetSearchAddress(const QString &Template)
+{
+    QSettings settings(FilePath(), QSettings::IniFormat);
+    settings.setValue(SearchAddressKey, Template);
+}
+
+AddressInterpreter::Options InternetSettings::AddressOptions() const
+{
+    return {SearchAddress(), QDir::homePath(), QString()};
 }
