@@ -25,8 +25,9 @@ public:
     // Index of the first tab whose page is Page, or -1.
     int IndexOfPage(const QObject *Page) const;
 
-    // Inserts just after the selected tab, or at the front when none is selected; returns the
-    // new tab's index. The new tab shows image 0.
+    // Inserts after the selected tab (at the front when none is selected) and after the tabs
+    // inserted since that selection, so tabs opened one after another keep their order; returns
+    // the new tab's index. The new tab shows image 0.
     int InsertAfterSelected(const QString &Caption, QObject *Page);
     void Delete(int index);
 
@@ -40,4 +41,6 @@ public:
 private:
     QList<Tab> m_tabs;
     int m_selected = -1;
+    // Where the next tab goes while the selection stays, or -1 for just after the selection.
+    int m_nextInsert = -1;
 };

@@ -49,14 +49,15 @@ void TestTabStrip::newTabsGoJustAfterTheSelectedOne()
     TFrmWeb *a = m_shell->Main().ActivePage();
     TFrmWeb *b = OpenBackground(QStringLiteral("b"));
     TFrmWeb *c = OpenBackground(QStringLiteral("c"));
-    QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{a, c, b}));
+    // Opened one after another, they stand in that order after the selected tab.
+    QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{a, b, c}));
     QCOMPARE(m_shell->Tabs()->TabIndex(), 0);
-    QCOMPARE(m_shell->Tabs()->ImageIndex(1), 0);
+    QCOMPARE(m_shell->Tabs()->ImageIndex(2), 0);
 
     QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(1).center());
-    QCOMPARE(m_shell->Main().ActivePage(), c);
+    QCOMPARE(m_shell->Main().ActivePage(), b);
     TFrmWeb *d = OpenBackground(QStringLiteral("d"));
-    QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{a, c, d, b}));
+    QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{a, b, d, c}));
     QCOMPARE(m_shell->Tabs()->TabIndex(), 1);
 }
 
@@ -66,7 +67,7 @@ void TestTabStrip::closingTheOnlyShownPageShowsTheFirstTab()
     TFrmWeb *b = OpenBackground(QStringLiteral("b"));
     TFrmWeb *c = OpenBackground(QStringLiteral("c"));
     QVERIFY(ShellFixture::WaitForLoad(b));
-    QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(2).center());
+    QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(1).center());
     QCOMPARE(m_shell->Main().ActivePage(), b);
     QCOMPARE(m_shell->Main().ShownPageCount(), 2);
     shown->close();
@@ -165,9 +166,13 @@ void TestTabStrip::doubleClickClosesTheTabsPage()
     TFrmWeb *front = m_shell->Main().ActivePage();
     QPointer<TFrmWeb> back = OpenBackground(QStringLiteral("closing"));
 
-    QTest::mouseDClick(m_shell->Tabs(), button, {}, m_shell->Tabs()->TabRect(1).center());
+    // Through the window, as the mouse does: a right click there also asks for a context menu.
+    const QPoint onTab = m_shell->Tabs()->mapTo(&m_shell->Main(),
+                                                m_shell->Tabs()->TabRect(1).center());
+    QTest::mouseDClick(m_shell->Main().windowHandle(), button, {}, onTab);
 
     QTRY_VERIFY(back.isNull());
+    QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(PagesInTabOrder(), QList<TFrmWeb *>{front});
     QCOMPARE(m_shell->Main().ActivePage(), front);
 }

@@ -15,7 +15,7 @@ private Q_SLOTS:
     void pagesAreFoundByIdentity();
 
 private:
-    QObject a, b, c, d;
+    QObject a, b, c, d, e;
     static QList<QObject *> Pages(const TabList &tabs);
 };
 
@@ -31,8 +31,8 @@ void TestTabList::firstTabGoesToTheFront()
 {
     TabList tabs;
     QCOMPARE(tabs.InsertAfterSelected(QStringLiteral("A"), &a), 0);
-    QCOMPARE(tabs.InsertAfterSelected(QStringLiteral("B"), &b), 0);
-    QCOMPARE(Pages(tabs), (QList<QObject *>{&b, &a}));
+    QCOMPARE(tabs.InsertAfterSelected(QStringLiteral("B"), &b), 1);
+    QCOMPARE(Pages(tabs), (QList<QObject *>{&a, &b}));
     QCOMPARE(tabs.Selected(), -1);
     QCOMPARE(tabs.At(0).ImageIndex, 0);
 }
@@ -42,14 +42,19 @@ void TestTabList::insertsAfterTheSelectedTab()
     TabList tabs;
     tabs.InsertAfterSelected(QStringLiteral("A"), &a);
     tabs.Select(0);
-    tabs.InsertAfterSelected(QStringLiteral("C"), &c);
+    // Tabs opened in a row from the same selection keep the order they were opened in.
     tabs.InsertAfterSelected(QStringLiteral("B"), &b);
-    tabs.Select(1);
+    tabs.InsertAfterSelected(QStringLiteral("C"), &c);
     QCOMPARE(Pages(tabs), (QList<QObject *>{&a, &b, &c}));
 
+    tabs.Select(1);
     QCOMPARE(tabs.InsertAfterSelected(QStringLiteral("D"), &d), 2);
     QCOMPARE(Pages(tabs), (QList<QObject *>{&a, &b, &d, &c}));
     QCOMPARE(tabs.Selected(), 1);
+    // A deletion before the row moves the row's end with it.
+    tabs.Delete(0);
+    QCOMPARE(tabs.InsertAfterSelected(QStringLiteral("E"), &e), 2);
+    QCOMPARE(Pages(tabs), (QList<QObject *>{&b, &d, &e, &c}));
 }
 
 void TestTabList::deletionKeepsTheSelectedTab_data()
@@ -89,8 +94,8 @@ void TestTabList::pagesAreFoundByIdentity()
     TabList tabs;
     tabs.InsertAfterSelected(QStringLiteral("same caption"), &a);
     tabs.InsertAfterSelected(QStringLiteral("same caption"), &b);
-    QCOMPARE(tabs.IndexOfPage(&a), 1);
-    QCOMPARE(tabs.IndexOfPage(&b), 0);
+    QCOMPARE(tabs.IndexOfPage(&a), 0);
+    QCOMPARE(tabs.IndexOfPage(&b), 1);
     QCOMPARE(tabs.IndexOfPage(&c), -1);
     tabs.Select(7);
     QCOMPARE(tabs.Selected(), -1);

@@ -12,6 +12,9 @@ TPageTabStrip::TPageTabStrip(QWidget *parent) : QWidget(parent)
 {
     TabStripAccessible::InstallFactory();
     setAccessibleName(QStringLiteral("网页标签"));
+    // The tool bar around the strip would open its own menu on the first click of a right
+    // double click, and that menu would take the second.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
