@@ -9,7 +9,8 @@
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Korvani"));
-    setApplicationDisplayName(QString::fromLatin1(Title));
+    // No display name of its own: the platform would add it to every window caption, and the
+    // main window's caption names the product already.
     setFont(InterfaceFont());
     Translations::Install(*this);
     // Outside a desktop session Qt names no icon theme; the freedesktop default serves then.

@@ -10,8 +10,6 @@ class TApplication : public QApplication
     Q_OBJECT
 
 public:
-    static constexpr auto Title = "Korvani2006";
-
     TApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;

@@ -37,6 +37,7 @@ void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url)
     connect(item, &QAction::triggered, this, [this, item] { UndoMenuItemClick(item); });
     // Before the newest entry, or alone in an empty menu.
     pmnUndo->insertAction(pmnUndo->actions().value(0), item);
+    Q_EMIT CanReopenChanged(true);
 }
 
 void TUndoMenu::ReopenNewest()
@@ -50,5 +51,8 @@ void TUndoMenu::UndoMenuItemClick(QAction *Sender)
     const QString address = Sender->toolTip();
     Q_EMIT ReopenRequested(address);
     FUndoList->RemoveItem(reinterpret_cast<TUndoItem *>(Sender->data().value<quintptr>()));
-    delete Sender;
+    // The menu may still be delivering the click that chose this item.
+    pmnUndo->removeAction(Sender);
+    Sender->deleteLater();
+    Q_EMIT CanReopenChanged(!pmnUndo->actions().isEmpty());
 }

@@ -29,6 +29,8 @@ public:
 
 Q_SIGNALS:
     void ReopenRequested(const QString &Url);
+    // Whether any closed page is left to reopen.
+    void CanReopenChanged(bool CanReopen);
 
 private:
     void UndoMenuItemClick(QAction *Sender);

@@ -213,6 +213,9 @@ void TFrmMain::CreateMenus()
     FUndoMenu = new TUndoMenu(this);
     connect(FUndoMenu, &TUndoMenu::ReopenRequested, this,
             [this](const QString &Url) { OpenPage(Url, false); });
+    QAction *undo = FCommands.value(QStringLiteral("Ac_UnDo"));
+    undo->setEnabled(false);
+    connect(FUndoMenu, &TUndoMenu::CanReopenChanged, undo, &QAction::setEnabled);
 }
 
 void TFrmMain::CreateCoolBar()
@@ -481,8 +484,33 @@ void TFrmMain::ActivePageChanged()
     PageControl->SetTabIndex(PageControl->IndexOfPage(page));
     m_favoritesMenu->SetEmbeddedWB(page->WebBrowser());
     SetProgress(page->Progress());
+    // Back and forward follow the page at once: the previous page's state would offer a step
+    // this page cannot take.
+    Ac_Back->setEnabled(page->WebBrowser()->CanGoBack());
+    Ac_Forward->setEnabled(page->WebBrowser()->CanGoForward());
+    ShowCaptionOf(page);
     if (page->WebBrowser()->HasDocument())
         page->WebBrowser()->setFocus();
+}
+
+void TFrmMain::ShowCaptionOf(TFrmWeb *Page)
+{
+    // A page without a title of its own shows its address as its title; that is left out.
+    const QString product = QString::fromLatin1(Caption);
+    const QString title = Page ? Page->GetPageTitle() : QString();
+    const bool titled = !title.isEmpty() && title != Page->GetPageUrl();
+    setWindowTitle(titled ? title + QStringLiteral(" - ") + product : product);
+}
+
+void TFrmMain::ShowNoPage()
+{
+    // Nothing of a closed page stays on show once no page is left.
+    cobAddress->SetCurrentAddress(QString());
+    SetProgress(0);
+    SetStatusText(QString());
+    Ac_Back->setEnabled(false);
+    Ac_Forward->setEnabled(false);
+    ShowCaptionOf(nullptr);
 }
 
 void TFrmMain::SetProgress(int Value)
@@ -532,7 +560,9 @@ void TFrmMain::RemovePageTab(TFrmWeb *Page)
     FUndoMenu->RecordClosedPage(Page->GetPageTitle(), Page->GetPageUrl());
     PageControl->DeleteTab(index);
     AdjustTabStripHeight();
-    if (PageControl->TabIndex() < 0 && ShownPageCount() == 1) {
+    if (PageControl->Count() == 0) {
+        ShowNoPage();
+    } else if (PageControl->TabIndex() < 0 && ShownPageCount() == 1) {
         PageControl->SetTabIndex(0);
         PageControlChange();
     }
@@ -555,6 +585,8 @@ void TFrmMain::SetPageTabCaption(TFrmWeb *Page, const QString &Caption)
     const int index = PageControl->IndexOfPage(Page);
     if (index >= 0)
         PageControl->SetCaption(index, Caption);
+    if (Page == ActivePage())
+        ShowCaptionOf(Page);
 }
 
 QString TFrmMain::GetPageTabCaption(TFrmWeb *Page)

@@ -77,6 +77,9 @@ private:
     void CreateProgressGauge();
     void OnExecute(const char *Name, void (TFrmMain::*Handler)());
 
+    // "<page title> - Korvani2007", or the product alone with no page or an untitled one.
+    void ShowCaptionOf(TFrmWeb *Page);
+    void ShowNoPage();
     void StatusBarResize();
     void PlaceGauge();
     void AdjustTabStripHeight();

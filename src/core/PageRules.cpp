@@ -8,7 +8,7 @@ bool FilterDisplayAddress(QString &Address)
 {
     if (Address.left(3).compare(QLatin1String("res"), Qt::CaseInsensitive) == 0)
         return false;
-    if (!Address.contains(QLatin1Char('.')))
+    if (Address.isEmpty())
         return false;
     Address.remove(QLatin1String("#top"), Qt::CaseInsensitive);
     return true;

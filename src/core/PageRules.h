@@ -6,8 +6,9 @@
 // picture a progress report stands for.
 namespace PageRules {
 
-// Keeps the engine's own resource pages and dot-less addresses ("about:blank", bare host
-// names) out of the address box; strips every "#top" from the rest. Returns whether to show it.
+// Keeps the engine's own resource pages and empty addresses out of the address box; strips
+// every "#top" from the rest. Returns whether to show it. Every other address is shown, so the
+// box never keeps another page's address ("about:blank" and localhost included).
 bool FilterDisplayAddress(QString &Address);
 
 // The tab picture (load level) for a progress report: 4 when idle or complete, 0 to 3 while

@@ -48,7 +48,6 @@ TFrmWeb::~TFrmWeb()
 
 void TFrmWeb::BuildForm()
 {
-    setWindowTitle(QStringLiteral("about:blank"));
     m_webBrowser = new TEmbeddedWB(m_host.Profile, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -188,10 +187,12 @@ void TFrmWeb::RefreshPageInfo()
 {
     const QString Title = GetPageTitle();
     QString Address = GetPageUrl();
+    // The title goes to the tab and, for the active page, the main window's caption; the page's
+    // own frame keeps none, which would have the frame rewrite that caption.
     FUiHandler->GetTabHandler()->SetPageTabCaption(this, Title);
-    setWindowTitle(Title);
-    if (IsActive() && PageRules::FilterDisplayAddress(Address))
-        FUiHandler->SetAddressText(Address);
+    // A hidden address empties the box rather than leave another page's address in it.
+    if (IsActive())
+        FUiHandler->SetAddressText(PageRules::FilterDisplayAddress(Address) ? Address : QString());
 }
 
 void TFrmWeb::SetTabImageLevel(int Level)

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void addressesWithoutASchemeReachTheNetwork_data();
     void addressesWithoutASchemeReachTheNetwork();
     void wordsAreNoAddressUnlessASearchIsSet();
+    void boxShowsTheActivePagesAddressOnly();
 
 private:
     // Keys go to the window, as the keyboard sends them, so an open suggestion list gets them
@@ -171,6 +172,31 @@ void TestAddressBox::wordsAreNoAddressUnlessASearchIsSet()
     QCOMPARE(Page()->GetPageTitle(), QStringLiteral("found"));
     QCOMPARE(PagesAskedFor(), QStringList{QStringLiteral("/find?q=hello%20world")});
     InternetSettings().SetSearchAddress(QString());
+}
+
+void TestAddressBox::boxShowsTheActivePagesAddressOnly()
+{
+    QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/65")));
+    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+
+    // A link to a host without a dot in its name.
+    const QString local =
+        QStringLiteral("http://localhost:%1/p/1").arg(m_server->serverPort());
+    ShellFixture::RunScript(Page(), QStringLiteral("location.href = '%1'").arg(local));
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(m_shell->AddressBox()->currentText(), local);
+
+    // Home, a blank page until one is set.
+    Press(Qt::Key_Home, Qt::AltModifier);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(Page()->GetPageUrl(), QStringLiteral("about:blank"));
+    QCOMPARE(m_shell->AddressBox()->currentText(), QStringLiteral("about:blank"));
+
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("关闭所有")));
+    QTRY_COMPARE(m_shell->Main().PageTabCount(), 0);
+    QCOMPARE(m_shell->AddressBox()->currentText(), QString());
+    QVERIFY(!m_shell->Action("Ac_Back")->isEnabled());
+    QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("Korvani2007"));
 }
 
 KORVANI_TEST_MAIN(TestAddressBox)

@@ -349,13 +349,13 @@ void TestCommands::closeAllGoesShownFirstThenByTab()
     OpenTitled(QStringLiteral("C"), false);
     OpenTitled(QStringLiteral("D"), true);
     OpenTitled(QStringLiteral("E"), false);
-    // Tabs: the first blank page, D (shown), E, C, B (in the background).
+    // Tabs: the first blank page, B, C (in the background), D (shown), E (in the background).
     QCOMPARE(m_shell->Main().ShownPageCount(), 2);
     QStringList tabs;
     for (int i = 1; i < m_shell->Tabs()->Count(); ++i)
         tabs << m_shell->Tabs()->Caption(i);
-    QCOMPARE(tabs, (QStringList{QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("C"),
-                                QStringLiteral("B")}));
+    QCOMPARE(tabs, (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                                QStringLiteral("E")}));
 
     Command("Ac_CloseAll")->trigger();
 
@@ -365,8 +365,8 @@ void TestCommands::closeAllGoesShownFirstThenByTab()
     // leftmost tab on. The list shows them newest first.
     const QString blank = m_shell->Main().UndoList()->GetItem(3)->Title;
     QCOMPARE(m_shell->Main().UndoList()->GetItem(3)->Url, QStringLiteral("about:blank"));
-    QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("B"), QStringLiteral("C"),
-                                        QStringLiteral("E"), blank, QStringLiteral("D")}));
+    QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("E"), QStringLiteral("C"),
+                                        QStringLiteral("B"), blank, QStringLiteral("D")}));
 }
 
 void TestCommands::twentyOneClosedPagesKeepTheNewestTwenty()
@@ -406,10 +406,10 @@ void TestCommands::undoReopensNewestFirstInTheBackground()
     QCOMPARE(m_shell->Main().PageTabCount(), 4);
     QCOMPARE(m_shell->Main().ActivePage(), front);
     QCOMPARE(UndoTitles(), QStringList());
-    // Each reopened page goes just after the selected tab, so the first reopened ends up last.
-    QTRY_COMPARE(m_shell->Tabs()->Caption(3), QStringLiteral("Three"));
+    // Reopened pages stand after the selected tab in the order they were reopened.
+    QTRY_COMPARE(m_shell->Tabs()->Caption(1), QStringLiteral("Three"));
     QTRY_COMPARE(m_shell->Tabs()->Caption(2), QStringLiteral("Two"));
-    QTRY_COMPARE(m_shell->Tabs()->Caption(1), QStringLiteral("One"));
+    QTRY_COMPARE(m_shell->Tabs()->Caption(3), QStringLiteral("One"));
 
     Command("Ac_UnDo")->trigger();
     QCOMPARE(m_shell->Main().PageTabCount(), 4);
@@ -417,7 +417,7 @@ void TestCommands::undoReopensNewestFirstInTheBackground()
     QPointer<TFrmWeb> again = m_shell->PageOfTab(3);
     again->close();
     QTRY_VERIFY(again.isNull());
-    QCOMPARE(UndoTitles(), QStringList{QStringLiteral("Three")});
+    QCOMPARE(UndoTitles(), QStringList{QStringLiteral("One")});
 }
 
 void TestCommands::choosingAMiddleEntryRemovesOnlyIt()

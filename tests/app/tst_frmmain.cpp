@@ -63,7 +63,8 @@ void TestFrmMain::startsWithOneBlankPageAndTheAddressBoxFocused()
 {
     TFrmMain &main = m_shell->Main();
     QCOMPARE(main.windowTitle(), QStringLiteral("Korvani2007"));
-    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Korvani2006"));
+    // Set, a display name would be added to every caption by the platform: the product twice.
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Korvani"));
 
     QCOMPARE(main.PageTabCount(), 1);
     QCOMPARE(main.ShownPageCount(), 1);
@@ -147,7 +148,7 @@ void TestFrmMain::enterLoadsALocalPageInTheActivePage()
     QVERIFY(loaded.wait(20000));
     QCOMPARE(m_shell->Main().PageTabCount(), 1);
     QTRY_COMPARE(m_shell->Tabs()->Caption(0), QStringLiteral("测试页面 Alpha"));
-    QCOMPARE(page->windowTitle(), QStringLiteral("测试页面 Alpha"));
+    QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("测试页面 Alpha - Korvani2007"));
     QCOMPARE(m_shell->AddressBox()->currentText(), url.toString());
     QCOMPARE(page->TabImage(), 4);
     QTRY_VERIFY(HasFocusInside(page->WebBrowser()));
@@ -181,10 +182,14 @@ void TestFrmMain::goWithoutAPageOpensOne()
     QCOMPARE(m_shell->Main().PageTabCount(), 0);
     QCOMPARE(m_shell->Main().ActivePage(), nullptr);
     QCOMPARE(m_shell->Tabs()->TabIndex(), -1);
-    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), url.toString());
+    // Nothing of the closed page stays on show.
+    QCOMPARE(m_shell->AddressBox()->currentText(), QString());
+    QVERIFY(!m_shell->Action("Ac_Back")->isEnabled());
+    QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("Korvani2007"));
 
     m_shell->Action("Ac_Back")->trigger();
-    m_shell->Action("Ac_Go")->trigger();
+    TypeAddress(*m_shell, url.toString());
+    QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
 
     TFrmWeb *opened = m_shell->Main().ActivePage();
     QVERIFY(opened);
@@ -236,13 +241,16 @@ void TestFrmMain::switchingPagesMirrorsTheNewPage()
     QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(1).center());
 
     QCOMPARE(m_shell->Main().ActivePage(), blank);
+    QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("Korvani2007"));
     QCOMPARE(m_shell->Tabs()->TabIndex(), 1);
     QCOMPARE(m_shell->AddressBox()->CurrentAddress(), QStringLiteral("about:blank"));
     QCOMPARE(m_shell->Gauge()->Progress(), 3000);
-    QVERIFY(m_shell->Action("Ac_Back")->isEnabled());
+    // The blank page cannot go back, and the command says so at once.
+    QVERIFY(!m_shell->Action("Ac_Back")->isEnabled());
 
     QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(0).center());
     QCOMPARE(m_shell->Main().ActivePage(), first);
+    QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("2 - Korvani2007"));
     QCOMPARE(m_shell->AddressBox()->CurrentAddress(), first->GetPageUrl());
     QVERIFY(first->GetPageUrl().contains(QStringLiteral("#top")));
 }
@@ -292,8 +300,7 @@ void TestFrmMain::unloadableAddressesShowTheEnginesErrorPage()
 {
     TFrmWeb *page = m_shell->Main().ActivePage();
     for (const QString &address : {QStringLiteral("file:///no/such/file.html"),
-                                   QStringLiteral("http://127.0.0.1:9/closed-port"),
-                                   QStringLiteral("http://[zz/")}) {
+                                   QStringLiteral("http://127.0.0.1:9/closed-port")}) {
         QSignalSpy finished(page->WebBrowser(), &QWebEngineView::loadFinished);
         page->NavigatePage(address, false);
         QVERIFY2(finished.wait(20000), qPrintable(address));
@@ -301,6 +308,10 @@ void TestFrmMain::unloadableAddressesShowTheEnginesErrorPage()
         QCOMPARE(m_shell->Main().PageTabCount(), 1);
         QCOMPARE(m_shell->Main().ActivePage(), page);
     }
+    // An address that cannot be parsed at all gets our page that says so.
+    QVERIFY(ShellFixture::LoadAndWait(page, QStringLiteral("http://[zz/")));
+    QTRY_COMPARE(page->GetPageTitle(), QStringLiteral("无法打开此地址"));
+    QCOMPARE(page->GetPageUrl(), QStringLiteral("http://[zz/"));
 }
 
 void TestFrmMain::emptyAddressReachesTheErrorReport()

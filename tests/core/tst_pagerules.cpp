@@ -20,14 +20,17 @@ void TestPageRules::filterDisplayAddress_data()
     QTest::addColumn<QString>("displayed");
 
     QTest::newRow("ordinary address") << "http://example.com/a" << true << "http://example.com/a";
-    QTest::newRow("about:blank has no dot") << "about:blank" << false << "about:blank";
-    QTest::newRow("bare host name") << "http://intranet/" << false << "http://intranet/";
+    QTest::newRow("about:blank") << "about:blank" << true << "about:blank";
+    QTest::newRow("bare host name") << "http://intranet/" << true << "http://intranet/";
+    QTest::newRow("localhost with a port") << "http://localhost:8777/p" << true
+                                           << "http://localhost:8777/p";
+    QTest::newRow("words that are no address") << "hello world" << true << "hello world";
     QTest::newRow("resource page") << "res://ieframe.dll/dnserror.htm" << false
                                    << "res://ieframe.dll/dnserror.htm";
     QTest::newRow("resource page in mixed case") << "ReS://x.dll/a.htm" << false
                                                  << "ReS://x.dll/a.htm";
     QTest::newRow("res prefix without dot") << "resource" << false << "resource";
-    QTest::newRow("short address") << "re" << false << "re";
+    QTest::newRow("short address") << "re" << true << "re";
     QTest::newRow("empty") << "" << false << "";
     QTest::newRow("one #top") << "http://a.cn/p.htm#top" << true << "http://a.cn/p.htm";
     QTest::newRow("several #top in any case") << "http://a.cn/#TOP/x#Top#top" << true

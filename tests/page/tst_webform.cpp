@@ -125,7 +125,6 @@ void TestWebForm::constructionTalksToTheShellInOrder()
                           QStringLiteral("SetPageTabCaption http://127.0.0.1:9/start.html")}));
     QCOMPARE(m_shell->Calls.value(3),
              QStringLiteral("SetAddressText http://127.0.0.1:9/start.html"));
-    QCOMPARE(page->windowTitle(), QStringLiteral("http://127.0.0.1:9/start.html"));
     QVERIFY(page->IsShown());
     QVERIFY(page->IsActive());
     QCOMPARE(page->GetPageUrl(), QStringLiteral("http://127.0.0.1:9/start.html"));
@@ -151,7 +150,6 @@ void TestWebForm::backgroundPageUpdatesOnlyItsOwnTab()
         QStringLiteral("^(ActivePageChanged|SetProgress|SetAddressText|SetStatusText|Command)")));
     QCOMPARE(shellWide, QStringList());
     QVERIFY(m_shell->Calls.contains(QStringLiteral("SetPageTabCaption Back page")));
-    QCOMPARE(back->windowTitle(), QStringLiteral("Back page"));
     QCOMPARE(back->TabImage(), 4);
 }
 
@@ -227,7 +225,7 @@ void TestWebForm::untitledDocumentIsTitledByTheEngine()
     // The engine names an untitled document after its address, so a tab never keeps the title
     // of the page it came from.
     QTRY_COMPARE(page->GetPageTitle(), QStringLiteral("untitled.html"));
-    QCOMPARE(page->windowTitle(), QStringLiteral("untitled.html"));
+    QVERIFY(m_shell->Calls.contains(QStringLiteral("SetPageTabCaption untitled.html")));
 }
 
 void TestWebForm::destructionRemovesTheTab()

@@ -6,6 +6,8 @@
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
@@ -82,6 +84,28 @@ QAction *ShellFixture::Action(const char *name) const
 TFrmWeb *ShellFixture::PageOfTab(int index) const
 {
     return static_cast<TFrmWeb *>(Tabs()->Page(index));
+}
+
+bool ShellFixture::ChooseFromMenu(const QString &menuCaption, const QString &entry)
+{
+    QMenuBar *bar = m_main->menuBar();
+    QMenu *menu = nullptr;
+    for (QAction *item : bar->actions()) {
+        if (item->menu() && item->text() == menuCaption)
+            menu = item->menu();
+    }
+    if (!menu)
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+        return false;
+    for (QAction *item : menu->actions()) {
+        if (item->text() == entry) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            return true;
+        }
+    }
+    return false;
 }
 
 QUrl ShellFixture::WriteFile(const QString &name, const QByteArray &content) const

@@ -32,6 +32,10 @@ public:
     QAction *Action(const char *name) const;
     TFrmWeb *PageOfTab(int index) const;
 
+    // Opens the menu bar's menu with this caption by clicking it, then clicks its entry, as a
+    // person does with the mouse. False when either cannot be found or shown.
+    bool ChooseFromMenu(const QString &menuCaption, const QString &entry);
+
     // A file in the fixture's own temporary folder.
     QUrl WriteFile(const QString &name, const QByteArray &content) const;
 

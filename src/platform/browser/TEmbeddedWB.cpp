@@ -76,9 +76,8 @@ void TEmbeddedWB::ConnectPage()
 
 void TEmbeddedWB::ReportCommandStates()
 {
-    QWebEngineHistory *travelLog = m_page->history();
-    Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEFORWARD, travelLog->canGoForward()); });
-    Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEBACK, travelLog->canGoBack()); });
+    Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEFORWARD, CanGoForward()); });
+    Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEBACK, CanGoBack()); });
 }
 
 void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
@@ -135,16 +134,26 @@ void TEmbeddedWB::ShowNotAnAddress(const QString &Text)
     m_page->load(m_notAnAddress.Url);
 }
 
+bool TEmbeddedWB::CanGoBack() const
+{
+    return m_page->history()->canGoBack();
+}
+
+bool TEmbeddedWB::CanGoForward() const
+{
+    return m_page->history()->canGoForward();
+}
+
 void TEmbeddedWB::GoBack()
 {
-    if (!m_page->history()->canGoBack())
+    if (!CanGoBack())
         throw ShellError(QStringLiteral("没有可以后退的网页。"));
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
 void TEmbeddedWB::GoForward()
 {
-    if (!m_page->history()->canGoForward())
+    if (!CanGoForward())
         throw ShellError(QStringLiteral("没有可以前进的网页。"));
     m_page->triggerAction(QWebEnginePage::Forward);
 }

@@ -40,6 +40,8 @@ public:
     void Refresh2();
 
     bool HasDocument() const { return m_hasDocument; }
+    bool CanGoBack() const;
+    bool CanGoForward() const;
     QString DocumentTitle() const;
     QString DocumentUrl() const;
     int ToolBar() const;
