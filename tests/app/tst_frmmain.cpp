@@ -56,6 +56,7 @@ private Q_SLOTS:
     void emptyAddressReachesTheErrorReport();
     void hostileTitlesNeitherCrashNorFreeze();
     void gaugeAndTabPictureMoveWhileAPageLoads();
+    void aSlowPictureKeepsThePageLoading();
 
 };
 
@@ -371,6 +372,31 @@ void TestFrmMain::gaugeAndTabPictureMoveWhileAPageLoads()
     QVERIFY(std::any_of(gaugeSeen.cbegin(), gaugeSeen.cend(),
                         [](int value) { return value > 0 && value < 10000; }));
     QCOMPARE(m_shell->Tabs()->ImageIndex(0), 4);
+    QCOMPARE(m_shell->Gauge()->Progress(), 0);
+    QCOMPARE(m_shell->StatusBar()->PanelText(0), QStringLiteral("完成"));
+}
+
+void TestFrmMain::aSlowPictureKeepsThePageLoading()
+{
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/page"), "text/html",
+                    "<html><head><title>Slow picture</title></head><body>text"
+                    "<img src='/late.png'></body></html>");
+    server.AddRoute(QStringLiteral("/late.png"), "image/png", QByteArray(64, 'x'), 3000);
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    TypeAddress(*m_shell, server.Url(QStringLiteral("/page")).toString());
+    QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
+
+    // The engine reports nearly everything loaded long before the picture arrives; until it
+    // has, the page is not done.
+    QTRY_VERIFY(server.Requests().contains(QStringLiteral("/late.png")));
+    QTRY_VERIFY(m_shell->Gauge()->Progress() >= 9000);
+    QVERIFY(loaded.isEmpty());
+    QVERIFY(m_shell->Gauge()->Progress() < 10000);
+    QVERIFY(!m_shell->StatusBar()->PanelText(0).isEmpty());
+
+    QVERIFY(loaded.wait(20000));
     QCOMPARE(m_shell->Gauge()->Progress(), 0);
     QCOMPARE(m_shell->StatusBar()->PanelText(0), QStringLiteral("完成"));
 }

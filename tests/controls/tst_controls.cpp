@@ -37,6 +37,7 @@ private Q_SLOTS:
     void gaugeClampsToItsRange_data();
     void gaugeClampsToItsRange();
     void gaugeRepaintsOnlyWhenThePercentageChanges();
+    void anEmptyGaugeShowsNothing();
 
     void tabStripLaysTabsInRaggedRows_data();
     void tabStripLaysTabsInRaggedRows();
@@ -106,6 +107,25 @@ void TestControls::gaugeRepaintsOnlyWhenThePercentageChanges()
     QCOMPARE(paints.Count, 1);
     gauge.SetProgress(5100);
     QTRY_COMPARE(paints.Count, 2);
+}
+
+void TestControls::anEmptyGaugeShowsNothing()
+{
+    TGauge gauge;
+    gauge.resize(96, 15);
+    const auto colours = [&gauge] {
+        const QImage image = gauge.grab().toImage();
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        }
+        return seen.size();
+    };
+    gauge.SetProgress(-1);
+    QCOMPARE(colours(), 1);
+    gauge.SetProgress(5000);
+    QVERIFY(colours() > 2);
 }
 
 void TestControls::tabStripLaysTabsInRaggedRows_data()

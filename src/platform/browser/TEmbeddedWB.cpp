@@ -44,10 +44,15 @@ void TEmbeddedWB::ConnectPage()
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_scriptWindows = 0;
         m_page->settings()->resetAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
-        const QString address = m_page->requestedUrl().toDisplayString();
-        Raise([&] { Q_EMIT StatusTextChange(QStringLiteral("正在打开网页 %1...").arg(address)); });
+        m_loadingText = QStringLiteral("正在打开网页 %1...")
+                            .arg(m_page->requestedUrl().toDisplayString());
+        Raise([&] { Q_EMIT StatusTextChange(m_loadingText); });
     });
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        // The engine may report 100 while pictures are still on their way: a page is done
+        // only when its load finishes.
+        if (IsLoading())
+            percent = qMin(percent, 99);
         Raise([&] { Q_EMIT ProgressChange(percent * (ProgressMax / 100), ProgressMax); });
     });
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
@@ -59,6 +64,7 @@ void TEmbeddedWB::ConnectPage()
             [this](const QString &title) { Raise([&] { Q_EMIT TitleChange(title); }); });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
         m_hasDocument = true;
+        m_loadingText.clear();
         // The engine reports no progress once a load is over: -1 empties the gauge.
         Raise([&] { Q_EMIT ProgressChange(-1, ProgressMax); });
         Raise([&] { Q_EMIT DocumentComplete(m_page->url()); });
@@ -66,7 +72,9 @@ void TEmbeddedWB::ConnectPage()
         ReportCommandStates();
     });
     connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
-        Raise([&] { Q_EMIT StatusTextChange(url); });
+        // Leaving a link brings back what the page is doing, not a blank status.
+        const QString text = url.isEmpty() ? m_loadingText : url;
+        Raise([&] { Q_EMIT StatusTextChange(text); });
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this,
             &TEmbeddedWB::HandleNewWindowRequest);

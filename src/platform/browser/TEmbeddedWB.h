@@ -40,6 +40,8 @@ public:
     void Refresh2();
 
     bool HasDocument() const { return m_hasDocument; }
+    // Between the start of a load and its end.
+    bool IsLoading() const { return !m_loadingText.isEmpty(); }
     bool CanGoBack() const;
     bool CanGoForward() const;
     QString DocumentTitle() const;
@@ -98,5 +100,7 @@ private:
     int m_downloadOptions;
     bool m_hasDocument = false;
     int m_scriptWindows = 0;
+    // The status text of the load under way; empty when none is.
+    QString m_loadingText;
     NotAnAddressDocument m_notAnAddress;
 };

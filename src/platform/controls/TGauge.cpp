@@ -27,7 +27,9 @@ void TGauge::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRect all = rect();
     const QRect bar(all.left(), all.top(), all.width() * PercentDone() / 100, all.height());
-    const QString text = QString::number(PercentDone()) + QLatin1Char('%');
+    // An empty gauge says nothing: "0%" would read as a load that is stuck.
+    const QString text =
+        PercentDone() > 0 ? QString::number(PercentDone()) + QLatin1Char('%') : QString();
     const QColor background = palette().color(backgroundRole());
 
     painter.fillRect(all, background);
