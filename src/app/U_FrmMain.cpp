@@ -448,11 +448,9 @@ void TFrmMain::Ac_AllowImageExecute()
 
 void TFrmMain::ApplyOptionsToAllPages()
 {
-    const QList<QMdiSubWindow *> children = MdiClient->subWindowList();
-    for (QMdiSubWindow *child : children) {
-        if (auto *page = qobject_cast<TFrmWeb *>(child->widget()))
-            page->ApplyDownloadOptions();
-    }
+    // Background pages too: what is off must not load when such a page is shown later.
+    for (int i = 0; i < PageControl->Count(); ++i)
+        PageOfTab(i)->ApplyDownloadOptions();
 }
 
 void TFrmMain::ToolButton10Click()

@@ -40,7 +40,7 @@ public:
     TFrmWeb *ActivePage() const;
     TFrmWeb *OpenPage(const QString &Address, bool Activate);
     int ShownPageCount() const;
-    // Brings every shown page in line with the content options.
+    // Brings every page, shown or in the background, in line with the content options.
     void ApplyOptionsToAllPages();
     IPageUndoList *UndoList() const;
     TFavoritesMenu *FavoritesMenu() const { return m_favoritesMenu; }

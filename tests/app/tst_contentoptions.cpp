@@ -18,10 +18,12 @@ private Q_SLOTS:
 
     void optionsReachTheEngine_data();
     void optionsReachTheEngine();
+    void mediaThatIsOffIsNeverAskedFor_data();
+    void mediaThatIsOffIsNeverAskedFor();
     void soundsOffMutesThePage();
     void scriptsOffStopsPageScripts();
     void newPageStartsWithTheOptions();
-    void backgroundPageKeepsItsConstructionFlags();
+    void backgroundPagesFollowTheOptions();
 
 private:
     void SetOption(const char *command, bool allowed);
@@ -129,6 +131,36 @@ void TestContentOptions::optionsReachTheEngine()
     QCOMPARE(page->WebBrowser()->DownloadOptions(), PageDefault);
 }
 
+void TestContentOptions::mediaThatIsOffIsNeverAskedFor_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("allowed");
+    QTest::newRow("video off") << "Ac_AllowVideo" << "/movie.webm" << "/tune.ogg";
+    QTest::newRow("sounds off") << "Ac_AllowBkSound" << "/tune.ogg" << "/movie.webm";
+}
+
+void TestContentOptions::mediaThatIsOffIsNeverAskedFor()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, refused);
+    QFETCH(QString, allowed);
+    m_server->AddRoute(QStringLiteral("/media.html"), "text/html",
+                       "<html><body><video src='/movie.webm'></video>"
+                       "<audio src='/tune.ogg' autoplay></audio></body></html>");
+    m_server->AddRoute(QStringLiteral("/movie.webm"), "video/webm", QByteArray(16, '\0'));
+    m_server->AddRoute(QStringLiteral("/tune.ogg"), "audio/ogg", QByteArray(16, '\0'));
+    // Switched off while the page waits in the background; it loads when shown.
+    TFrmWeb *page = m_shell->Main().OpenPage(QStringLiteral("about:blank"), false);
+    QVERIFY(ShellFixture::WaitForLoad(page));
+    SetOption(command.toLatin1().constData(), false);
+    page->ActivatePage();
+
+    QVERIFY(ShellFixture::LoadAndWait(page, m_server->Url(QStringLiteral("/media.html")).toString()));
+    QTRY_VERIFY(m_server->Requests().contains(allowed));
+    QVERIFY(!m_server->Requests().contains(refused));
+}
+
 void TestContentOptions::soundsOffMutesThePage()
 {
     TFrmWeb *page = m_shell->Main().ActivePage();
@@ -169,17 +201,16 @@ void TestContentOptions::newPageStartsWithTheOptions()
     QVERIFY(requests.contains(QStringLiteral("/code.js")));
 }
 
-void TestContentOptions::backgroundPageKeepsItsConstructionFlags()
+void TestContentOptions::backgroundPagesFollowTheOptions()
 {
     TFrmWeb *background = m_shell->Main().OpenPage(QStringLiteral("about:blank"), false);
     QCOMPARE(background->WebBrowser()->DownloadOptions(), PageDefault);
     SetOption("Ac_AllowImage", false);
     QCOMPARE(m_shell->Main().ActivePage()->WebBrowser()->DownloadOptions(),
              PageDefault & ~DLCTL_DLIMAGES);
-    QCOMPARE(background->WebBrowser()->DownloadOptions(), PageDefault);
+    QCOMPARE(background->WebBrowser()->DownloadOptions(), PageDefault & ~DLCTL_DLIMAGES);
 
     background->ActivatePage();
-    QCOMPARE(background->WebBrowser()->DownloadOptions(), PageDefault);
     SetOption("Ac_AllowVideo", false);
     QCOMPARE(background->WebBrowser()->DownloadOptions(),
              PageDefault & ~(DLCTL_DLIMAGES | DLCTL_VIDEOS));

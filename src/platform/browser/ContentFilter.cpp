@@ -21,7 +21,9 @@ bool ContentFilter::Allows(Info::ResourceType type, const QUrl &url) const
     case Info::ResourceTypeFavicon:
         return m_flags & DLCTL_DLIMAGES;
     case Info::ResourceTypeMedia:
-        return m_flags & DLCTL_VIDEOS;
+        // Audio and video look alike here: each is kept out by element in the document, and a
+        // media request is refused outright only when both are off.
+        return m_flags & (DLCTL_VIDEOS | DLCTL_BGSOUNDS);
     case Info::ResourceTypeScript:
     case Info::ResourceTypeWorker:
     case Info::ResourceTypeSharedWorker:

@@ -203,22 +203,25 @@ void TEmbeddedWB::SetDownloadOptions(int Flags)
     settings->setAttribute(QWebEngineSettings::PluginsEnabled,
                            !(Flags & (DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS)));
     m_page->setAudioMuted(!(Flags & DLCTL_BGSOUNDS));
-    UpdatePluginObjectScript();
+    UpdateContentScript();
 }
 
-void TEmbeddedWB::UpdatePluginObjectScript()
+void TEmbeddedWB::UpdateContentScript()
 {
-    // The engine loads the content of <object> and <embed> as frames, which a request filter
-    // cannot tell from ordinary frames; a script in the application's own world takes such
-    // elements out of each new document before they load.
+    // The engine loads <object> and <embed> as frames, and a request filter cannot tell an
+    // audio request from a video one; a script in the application's own world takes such
+    // elements, or their sources, out of each new document before they load.
     using namespace DownloadControl;
-    static const QString name = QStringLiteral("korvani-plugin-objects");
+    static const QString name = QStringLiteral("korvani-content-options");
     QWebEngineScriptCollection &scripts = m_page->scripts();
     for (const QWebEngineScript &old : scripts.find(name))
         scripts.remove(old);
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
     const bool noActivex = m_downloadOptions & (DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS);
     const bool noJava = m_downloadOptions & DLCTL_NO_JAVA;
-    if (!noActivex && !noJava)
+    const bool noVideo = !(m_downloadOptions & DLCTL_VIDEOS);
+    const bool noSound = !(m_downloadOptions & DLCTL_BGSOUNDS);
+    if (!noActivex && !noJava && !noVideo && !noSound)
         return;
     QWebEngineScript script;
     script.setName(name);
@@ -226,7 +229,7 @@ void TEmbeddedWB::UpdatePluginObjectScript()
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(true);
     script.setSourceCode(QStringLiteral(R"(
-        (function (blockAll) {
+        (function (noObjects, noJava, noVideo, noSound) {
             function isJava(e) {
                 if (e.tagName === 'APPLET') return true;
                 var type = (e.getAttribute('type') || '').toLowerCase();
@@ -236,16 +239,30 @@ void TEmbeddedWB::UpdatePluginObjectScript()
                 return type.indexOf('java') >= 0 || classId.indexOf('java:') === 0 ||
                        /\.(class|jar|jnlp)([?#]|$)/.test(source);
             }
+            function silence(e) {
+                e.autoplay = false;
+                e.preload = 'none';
+                e.removeAttribute('src');
+                Array.from(e.querySelectorAll('source')).forEach(function (s) { s.remove(); });
+            }
+            function found(root, selector) {
+                var all = root.matches && root.matches(selector) ? [root] : [];
+                return all.concat(Array.from(root.querySelectorAll(selector)));
+            }
             function sweep(root) {
                 if (!root.querySelectorAll) return;
-                var found = root.matches && root.matches('object, embed, applet') ? [root] : [];
-                found = found.concat(Array.from(root.querySelectorAll('object, embed, applet')));
-                found.forEach(function (e) { if (blockAll || isJava(e)) e.remove(); });
+                found(root, 'object, embed, applet').forEach(function (e) {
+                    if (noObjects || (noJava && isJava(e))) e.remove();
+                });
+                if (noVideo) found(root, 'video').forEach(silence);
+                if (noSound) found(root, 'audio').forEach(silence);
+                if (noSound) found(root, 'bgsound').forEach(function (e) { e.remove(); });
             }
             new MutationObserver(function (changes) {
                 changes.forEach(function (change) { change.addedNodes.forEach(sweep); });
             }).observe(document, { childList: true, subtree: true });
-        })(%1))").arg(noActivex ? QStringLiteral("true") : QStringLiteral("false")));
+        })(%1, %2, %3, %4))")
+                             .arg(flag(noActivex), flag(noJava), flag(noVideo), flag(noSound)));
     scripts.insert(script);
 }
 

@@ -83,7 +83,7 @@ private:
     void Raise(Emit &&emitSignal);
     void ConnectPage();
     void ReportCommandStates();
-    void UpdatePluginObjectScript();
+    void UpdateContentScript();
     void HandleNewWindowRequest(QWebEngineNewWindowRequest &request);
     bool HandleKey(QKeyEvent *event);
     bool HandleDrag(QEvent *event);
