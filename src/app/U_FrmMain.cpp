@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
@@ -405,20 +406,60 @@ void TFrmMain::Ac_HomePageExecute()
 void TFrmMain::Ac_CloseExecute()
 {
     if (TFrmWeb *page = ActivePage())
-        page->close();
+        ClosePages({page}, TPageCloser::Mode::Close);
 }
 
 void TFrmMain::Ac_CloseAllExecute()
 {
+    ClosePages(PagesInClosingOrder(), TPageCloser::Mode::Close);
+}
+
+QList<TFrmWeb *> TFrmMain::PagesInClosingOrder() const
+{
     // Shown pages go from the last child on; whenever the only shown page goes, the tab strip
-    // shows the first background page, which goes next. Nothing is asked.
-    while (ShownPageCount() > 0)
-        delete MdiClient->subWindowList().constLast()->widget();
+    // shows the first background page, which goes next.
+    QList<TFrmWeb *> order;
+    const QList<QMdiSubWindow *> children = MdiClient->subWindowList();
+    for (auto child = children.crbegin(); child != children.crend(); ++child)
+        order.append(qobject_cast<TFrmWeb *>((*child)->widget()));
+    for (int i = 0; i < PageControl->Count(); ++i) {
+        if (!order.contains(PageOfTab(i)))
+            order.append(PageOfTab(i));
+    }
+    return order;
+}
+
+void TFrmMain::ClosePages(const QList<TFrmWeb *> &Pages, TPageCloser::Mode Mode,
+                          const std::function<void()> &WhenAllAgreed)
+{
+    auto *closer = new TPageCloser(Pages, Mode, this);
+    if (WhenAllAgreed) {
+        connect(closer, &TPageCloser::Finished, this, [WhenAllAgreed](bool AllAgreed) {
+            if (AllAgreed)
+                WhenAllAgreed();
+        });
+    }
+    closer->Start();
 }
 
 void TFrmMain::Ac_QuitExecute()
 {
-    QCoreApplication::quit();
+    // Every page may ask first (typed form data); the pages then go with the window, not
+    // recorded as closed.
+    ClosePages(PagesInClosingOrder(), TPageCloser::Mode::AskOnly, [this] {
+        m_quitAgreed = true;
+        QCoreApplication::quit();
+    });
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_quitAgreed) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    Ac_QuitExecute();
 }
 
 void TFrmMain::Ac_AboutExecute()
@@ -627,7 +668,7 @@ void TFrmMain::PageControlMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, bool
         return;
     const int index = TabAtPoint(Point);
     if (index >= 0)
-        PageOfTab(index)->close();
+        ClosePages({PageOfTab(index)}, TPageCloser::Mode::Close);
 }
 
 void TFrmMain::PageControlMouseMove(const QPoint &Point)

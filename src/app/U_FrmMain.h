@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainMenus.h"
+#include "app/PageCloser.h"
 #include "app/U_PublicInterface.h"
 #include "page/U_WebForm.h"
 #include "platform/shell/InternetSettings.h"
@@ -63,6 +64,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closing the window quits, once every page agrees.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
@@ -91,6 +94,11 @@ private:
     void PageControlMouseMove(const QPoint &Point);
 
     void RunOnActivePage(bool (TFrmWeb::*Step)());
+    QList<TFrmWeb *> PagesInClosingOrder() const;
+    // Closes (or, with AskOnly, asks) the pages in this order; WhenAllAgreed runs when none
+    // asked to stay.
+    void ClosePages(const QList<TFrmWeb *> &Pages, TPageCloser::Mode Mode,
+                    const std::function<void()> &WhenAllAgreed = {});
     void Ac_ForwardExecute();
     void Ac_BackExecute();
     void Ac_StopExecute();
@@ -141,4 +149,5 @@ private:
     TPageHost m_pageHost;
     bool m_shownOnce = false;
     bool m_discardingPages = false;
+    bool m_quitAgreed = false;
 };

@@ -72,6 +72,8 @@ void TFrmWeb::ConnectBrowser()
             &TFrmWeb::WebBrowserTranslateAccelerator);
     connect(browser, &TEmbeddedWB::Drop, this, &TFrmWeb::WebBrowserDrop);
     connect(browser, &TEmbeddedWB::WindowClosing, this, &QWidget::close);
+    // A page that shows a dialog comes to the front first, so the dialog is seen over it.
+    connect(browser, &TEmbeddedWB::DialogShowing, this, &TFrmWeb::ActivatePage);
 }
 
 void TFrmWeb::NavigatePage(const QString &Address, bool NewWindow)

@@ -359,7 +359,8 @@ void TestCommands::closeAllGoesShownFirstThenByTab()
 
     Command("Ac_CloseAll")->trigger();
 
-    QCOMPARE(m_shell->Main().PageTabCount(), 0);
+    // Each page is asked before it goes, one after another.
+    QTRY_COMPARE(m_shell->Main().PageTabCount(), 0);
     QCOMPARE(m_shell->Main().ShownPageCount(), 0);
     // The shown pages went first, the last child first; then the background pages from the
     // leftmost tab on. The list shows them newest first.

@@ -5,6 +5,7 @@
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/favorites/TFavoritesMenu.h"
 #include "platform/favorites/TFavoritesTransfer.h"
+#include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
 #include <QDialogButtonBox>
@@ -332,44 +333,9 @@ void TestFavoritesMenu::organizeDialogRenamesAndDeletes()
 
 namespace {
 
-using ModalAnswer = std::function<void(QWidget *Modal)>;
-
-// Answers the modal windows that come up, one answer each in order, and records their classes.
-class ModalAnswers : public QObject
-{
-public:
-    explicit ModalAnswers(QList<ModalAnswer> answers) : m_answers(std::move(answers))
-    {
-        startTimer(20);
-    }
-    QStringList Seen() const { return m_seen; }
-
-protected:
-    void timerEvent(QTimerEvent *) override
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || m_answers.isEmpty() || !modal->isVisible())
-            return;
-        m_last = modal;
-        m_seen.append(QString::fromLatin1(modal->metaObject()->className()));
-        m_answers.takeFirst()(modal);
-    }
-
-private:
-    QList<ModalAnswer> m_answers;
-    QPointer<QWidget> m_last;
-    QStringList m_seen;
-};
-
-void ClickButton(QWidget *Modal, const QString &Caption)
-{
-    for (QAbstractButton *button : Modal->findChildren<QAbstractButton *>()) {
-        if (button->text() == Caption) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-}
+using TestSupport::ClickButton;
+using TestSupport::ModalAnswer;
+using TestSupport::ModalAnswers;
 
 void ClickOk(QWidget *Modal)
 {

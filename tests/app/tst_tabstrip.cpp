@@ -86,13 +86,12 @@ void TestTabStrip::closingTheOnlyShownPageShowsTheFirstTab()
 void TestTabStrip::closingTheLastPageLeavesAnEmptyStrip()
 {
     QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
-    const QString address = m_shell->AddressBox()->CurrentAddress();
     only->close();
     QTRY_VERIFY(only.isNull());
     QCOMPARE(m_shell->Tabs()->Count(), 0);
     QCOMPARE(m_shell->Tabs()->TabIndex(), -1);
     QCOMPARE(m_shell->Main().ShownPageCount(), 0);
-    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), address);
+    QCOMPARE(m_shell->AddressBox()->CurrentAddress(), QString());
 }
 
 void TestTabStrip::closingOneOfSeveralShownPagesActivatesAnother()

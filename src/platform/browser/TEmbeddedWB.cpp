@@ -18,6 +18,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <utility>
+
 TEmbeddedWB::TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent)
     : QWebEngineView(parent),
       m_page(new TWebPage(profile, this)),
@@ -78,8 +80,18 @@ void TEmbeddedWB::ConnectPage()
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this,
             &TEmbeddedWB::HandleNewWindowRequest);
-    connect(m_page, &QWebEnginePage::windowCloseRequested, this,
-            [this] { Raise([&] { Q_EMIT WindowClosing(); }); });
+    connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] {
+        if (std::exchange(m_closeAsked, false))
+            Raise([&] { Q_EMIT CloseAgreed(); });
+        else
+            Raise([&] { Q_EMIT WindowClosing(); });
+    });
+    connect(m_page, &TWebPage::LeaveRefused, this, [this] {
+        if (std::exchange(m_closeAsked, false))
+            Raise([&] { Q_EMIT CloseRefused(); });
+    });
+    connect(m_page, &TWebPage::DialogRequested, this,
+            [this] { Raise([&] { Q_EMIT DialogShowing(); }); });
 }
 
 void TEmbeddedWB::ReportCommandStates()
@@ -140,6 +152,17 @@ void TEmbeddedWB::ShowNotAnAddress(const QString &Text)
                  QUrl::toPercentEncoding(AddressInterpreter::NotAnAddressPage(Text)))),
         Text};
     m_page->load(m_notAnAddress.Url);
+}
+
+void TEmbeddedWB::AskToClose()
+{
+    m_closeAsked = true;
+    m_page->triggerAction(QWebEnginePage::RequestClose);
+}
+
+bool TEmbeddedWB::IsAskingToLeave() const
+{
+    return m_page->IsAskingToLeave();
 }
 
 bool TEmbeddedWB::CanGoBack() const

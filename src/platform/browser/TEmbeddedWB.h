@@ -40,6 +40,11 @@ public:
     void Refresh2();
 
     bool HasDocument() const { return m_hasDocument; }
+    // Asks the document whether it may close, which may ask the person (a beforeunload
+    // handler); answered by CloseAgreed or CloseRefused. A renderer that hangs answers never.
+    void AskToClose();
+    // Whether the person is being asked right now if the page may be left.
+    bool IsAskingToLeave() const;
     // Between the start of a load and its end.
     bool IsLoading() const { return !m_loadingText.isEmpty(); }
     bool CanGoBack() const;
@@ -66,6 +71,10 @@ Q_SIGNALS:
     void DocumentComplete(const QUrl &Url);
     void TitleChange(const QString &Text);
     void WindowClosing();
+    void CloseAgreed();
+    void CloseRefused();
+    // One of the document's dialogs (alert, confirm, prompt, leave) is about to be shown.
+    void DialogShowing();
     // A key offered to the host before the engine acts on it; Handled keeps it from the engine.
     void TranslateAccelerator(QKeyEvent *Msg, bool &Handled);
     // Anything dropped onto the browser; Accepted tells whether the host took it.
@@ -100,6 +109,7 @@ private:
     int m_downloadOptions;
     bool m_hasDocument = false;
     int m_scriptWindows = 0;
+    bool m_closeAsked = false;
     // The status text of the load under way; empty when none is.
     QString m_loadingText;
     NotAnAddressDocument m_notAnAddress;

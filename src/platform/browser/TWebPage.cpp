@@ -1,5 +1,26 @@
 #include "platform/browser/TWebPage.h"
 
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+const QString DialogTitle = QStringLiteral("来自网页的消息");
+
+// The engine asks before a page with a beforeunload handler is left through a confirmation
+// with this text of its own.
+bool IsLeaveQuestion(const QString &msg)
+{
+    return msg
+        == QCoreApplication::translate(
+            "QWebEnginePage",
+            "Are you sure you want to leave this page? Changes that you made may not be saved.");
+}
+} // namespace
+
 TWebPage::TWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
 {
 }
@@ -9,4 +30,53 @@ bool TWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
     // Frames are reported like the top-level document; no navigation is ever refused here.
     Q_EMIT NavigationRequested(url);
     return true;
+}
+
+QWidget *TWebPage::DialogParent() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
+
+void TWebPage::javaScriptAlert(const QUrl &, const QString &msg)
+{
+    Q_EMIT DialogRequested();
+    QMessageBox::information(DialogParent(), DialogTitle, msg);
+}
+
+bool TWebPage::javaScriptConfirm(const QUrl &, const QString &msg)
+{
+    Q_EMIT DialogRequested();
+    if (IsLeaveQuestion(msg))
+        return AskToLeave();
+    return QMessageBox::question(DialogParent(), DialogTitle, msg,
+                                 QMessageBox::Ok | QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}
+
+bool TWebPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue,
+                                QString *result)
+{
+    Q_EMIT DialogRequested();
+    bool accepted = false;
+    const QString text = QInputDialog::getText(DialogParent(), DialogTitle, msg,
+                                               QLineEdit::Normal, defaultValue, &accepted);
+    if (accepted)
+        *result = text;
+    return accepted;
+}
+
+bool TWebPage::AskToLeave()
+{
+    QMessageBox question(QMessageBox::Question, QStringLiteral("离开此网页？"),
+                         QStringLiteral("您在此网页上所做的更改可能不会保存。"),
+                         QMessageBox::NoButton, DialogParent());
+    QPushButton *leave = question.addButton(QStringLiteral("离开"), QMessageBox::AcceptRole);
+    question.addButton(QStringLiteral("留下"), QMessageBox::RejectRole);
+    m_askingToLeave = true;
+    question.exec();
+    m_askingToLeave = false;
+    const bool left = question.clickedButton() == leave;
+    if (!left)
+        Q_EMIT LeaveRefused();
+    return left;
 }

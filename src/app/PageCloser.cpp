@@ -1,0 +1,74 @@
+#include "app/PageCloser.h"
+
+#include "page/U_WebForm.h"
+#include "platform/browser/TEmbeddedWB.h"
+
+TPageCloser::TPageCloser(const QList<TFrmWeb *> &Pages, Mode Mode, QObject *parent)
+    : QObject(parent), m_mode(Mode)
+{
+    for (TFrmWeb *page : Pages)
+        m_pages.append(page);
+    m_timeout.setSingleShot(true);
+    m_timeout.setInterval(AnswerTimeoutMs);
+    connect(&m_timeout, &QTimer::timeout, this, &TPageCloser::AnswerTimedOut);
+}
+
+void TPageCloser::Start()
+{
+    AskNext();
+}
+
+void TPageCloser::AskNext()
+{
+    m_current.clear();
+    while (!m_current && !m_pages.isEmpty())
+        m_current = m_pages.takeFirst();
+    if (!m_current) {
+        Finish(true);
+        return;
+    }
+    TEmbeddedWB *browser = m_current->WebBrowser();
+    // Gone by another way (its tab double-clicked, a script closing it) is as good as closed.
+    connect(m_current, &QObject::destroyed, this, &TPageCloser::AskNext, Qt::QueuedConnection);
+    connect(browser, &TEmbeddedWB::CloseAgreed, this, &TPageCloser::Agreed);
+    connect(browser, &TEmbeddedWB::CloseRefused, this, [this] { Finish(false); });
+    m_timeout.start();
+    browser->AskToClose();
+}
+
+void TPageCloser::Agreed()
+{
+    m_timeout.stop();
+    if (m_mode == Mode::Close) {
+        // Its destruction asks the next page.
+        disconnect(m_current->WebBrowser(), nullptr, this, nullptr);
+        m_current->close();
+        return;
+    }
+    Release(m_current);
+    AskNext();
+}
+
+void TPageCloser::AnswerTimedOut()
+{
+    if (m_current && m_current->WebBrowser()->IsAskingToLeave())
+        m_timeout.start();
+    else if (m_current)
+        Agreed();
+}
+
+void TPageCloser::Release(TFrmWeb *Page)
+{
+    disconnect(Page, nullptr, this, nullptr);
+    disconnect(Page->WebBrowser(), nullptr, this, nullptr);
+}
+
+void TPageCloser::Finish(bool AllAgreed)
+{
+    m_timeout.stop();
+    if (m_current)
+        Release(m_current);
+    m_pages.clear();
+    Q_EMIT Finished(AllAgreed);
+    deleteLater();
+}
