@@ -1,6 +1,7 @@
 #include "page/U_WebForm.h"
 
 #include "core/PageRules.h"
+#include "page/PopupBar.h"
 #include "page/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/browser/TWebPage.h"
@@ -49,9 +50,16 @@ TFrmWeb::~TFrmWeb()
 void TFrmWeb::BuildForm()
 {
     m_webBrowser = new TEmbeddedWB(m_host.Profile, this);
+    m_popupBar = new TPopupBar(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_popupBar);
     layout->addWidget(m_webBrowser);
+    connect(m_popupBar, &TPopupBar::OpenRequested, this, [this](const QList<QUrl> &Urls) {
+        for (const QUrl &url : Urls)
+            m_host.OpenPage(url.toString(), false);
+    });
     ConnectBrowser();
 }
 
@@ -74,6 +82,12 @@ void TFrmWeb::ConnectBrowser()
     connect(browser, &TEmbeddedWB::WindowClosing, this, &QWidget::close);
     // A page that shows a dialog comes to the front first, so the dialog is seen over it.
     connect(browser, &TEmbeddedWB::DialogShowing, this, &TFrmWeb::ActivatePage);
+    connect(browser, &TEmbeddedWB::PopupBlocked, m_popupBar, &TPopupBar::AddBlocked);
+    connect(browser, &TEmbeddedWB::ShowNewWindow, this, [](QWebEnginePage *Page) {
+        auto *browser = qobject_cast<TEmbeddedWB *>(Page->parent());
+        if (auto *shown = browser ? qobject_cast<TFrmWeb *>(browser->parent()) : nullptr)
+            shown->ActivatePage();
+    });
 }
 
 void TFrmWeb::NavigatePage(const QString &Address, bool NewWindow)

@@ -15,6 +15,7 @@ class QWebEnginePage;
 class QWebEngineProfile;
 class TEmbeddedWB;
 class TFrmWeb;
+class TPopupBar;
 
 // What the main window lends every page besides its IMainUiHandler: the frame that shows pages,
 // the engine profile they share, its OpenPage for new windows, and itself for Ctrl+N.
@@ -86,6 +87,7 @@ private:
 
     TPageHost m_host;
     TEmbeddedWB *m_webBrowser = nullptr;
+    TPopupBar *m_popupBar = nullptr;
     QPointer<QMdiSubWindow> FSubWindow;
     bool m_formActive = false;
 };

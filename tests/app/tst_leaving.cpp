@@ -49,17 +49,10 @@ TFrmWeb *TestLeaving::OpenFormAndType()
                                              true);
     if (!ShellFixture::WaitForLoad(page))
         return nullptr;
-    // Through the window, as the mouse and the keyboard reach the page. A click reaches the
-    // document only once the engine has drawn it; until then it is clicked again.
-    QWindow *window = m_shell->Main().windowHandle();
-    const QPoint field = page->WebBrowser()->mapTo(&m_shell->Main(), QPoint(20, 20));
-    const bool clicked = QTest::qWaitFor([&] {
-        QTest::mouseClick(window, Qt::LeftButton, {}, field);
-        return ShellFixture::RunScript(page, QStringLiteral("document.activeElement.id"))
-            == QStringLiteral("field");
-    });
-    if (!clicked)
+    if (!m_shell->ClickInPage(page, QPoint(20, 20),
+                              QStringLiteral("document.activeElement.id == 'field'")))
         return nullptr;
+    QWindow *window = m_shell->Main().windowHandle();
     for (const char key : {'t', 'y', 'p', 'e', 'd'})
         QTest::keyClick(window, key);
     const bool typed = QTest::qWaitFor([page] {

@@ -1,9 +1,11 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
+#include "page/PopupBar.h"
 #include "support/ShellTestCase.h"
 
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 
 // What pages ask of the shell on their own: new windows from scripts and links, pop-ups that
@@ -17,6 +19,7 @@ private Q_SLOTS:
     void popupWithoutToolBarClosesItself();
     void scriptClosingItsWindowClosesThePage();
     void floodOfScriptWindowsIsRefused();
+    void aWindowOpenedByAClickIsShown();
     void droppedDataOpensANewBackgroundPage_data();
     void droppedDataOpensANewBackgroundPage();
     void dropWithoutLinkOrTextDoesNothing();
@@ -97,10 +100,39 @@ void TestNewWindows::floodOfScriptWindowsIsRefused()
     TFrmWeb *opener = LoadOpener("for (let i = 0; i < 300; ++i) window.open('target.html');");
     const int allowed = 1 + TEmbeddedWB::MaxScriptWindowsPerDocument;
     QTRY_COMPARE(m_shell->Main().PageTabCount(), allowed);
-    QTest::qWait(500);
+    // The refused ones are counted on a bar over the page; past twice the limit the engine
+    // refuses the rest by itself.
+    auto *bar = opener->findChild<TPopupBar *>();
+    QTRY_VERIFY(bar->BlockedCount() >= TEmbeddedWB::MaxScriptWindowsPerDocument);
+    QVERIFY(bar->isVisible());
+    const int blocked = bar->BlockedCount();
     QCOMPARE(m_shell->Main().PageTabCount(), allowed);
     QCOMPARE(m_shell->Main().ActivePage(), opener);
     QCOMPARE(ShellFixture::RunScript(opener, QStringLiteral("6 * 7")).toInt(), 42);
+
+    // The person can open them after all.
+    for (QPushButton *button : bar->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("打开这些窗口(&O)"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCOMPARE(m_shell->Main().PageTabCount(), allowed + blocked);
+    QVERIFY(!bar->isVisible());
+}
+
+void TestNewWindows::aWindowOpenedByAClickIsShown()
+{
+    TFrmWeb *opener = LoadOpener(
+        "document.write(\"<button id='b' style='position:absolute;left:0;top:0;width:200px;"
+        "height:40px'>open</button>\");"
+        "document.getElementById('b').onclick = function () { if (window.opened) return;"
+        "  window.opened = true; window.open('target.html', 'pop', 'width=300,height=200'); };");
+    QVERIFY(m_shell->ClickInPage(opener, QPoint(20, 20), QStringLiteral("window.opened === true")));
+
+    QTRY_COMPARE(m_shell->Main().PageTabCount(), 2);
+    QPointer<TFrmWeb> popup = m_shell->PageOfTab(1);
+    QTRY_COMPARE(m_shell->Main().ActivePage(), popup.data());
+    QTRY_COMPARE(popup->GetPageTitle(), QStringLiteral("Target"));
+    QCOMPARE(popup->WebBrowser()->ToolBar(), 1);
 }
 
 void TestNewWindows::droppedDataOpensANewBackgroundPage_data()

@@ -108,6 +108,16 @@ bool ShellFixture::ChooseFromMenu(const QString &menuCaption, const QString &ent
     return false;
 }
 
+bool ShellFixture::ClickInPage(TFrmWeb *page, const QPoint &point, const QString &done)
+{
+    QWindow *window = m_main->windowHandle();
+    const QPoint inWindow = page->WebBrowser()->mapTo(m_main.get(), point);
+    return QTest::qWaitFor([&] {
+        QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
+        return RunScript(page, done).toBool();
+    }, LoadTimeoutMs);
+}
+
 QUrl ShellFixture::WriteFile(const QString &name, const QByteArray &content) const
 {
     const QString path = m_files.filePath(name);

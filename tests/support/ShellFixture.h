@@ -36,6 +36,11 @@ public:
     // person does with the mouse. False when either cannot be found or shown.
     bool ChooseFromMenu(const QString &menuCaption, const QString &entry);
 
+    // Clicks the page's document at Point (in the browser's coordinates) through the window, as
+    // the mouse does, until the script Done says true in the page. A click reaches the document
+    // only once the engine has drawn it, so the first may go nowhere.
+    bool ClickInPage(TFrmWeb *page, const QPoint &point, const QString &done);
+
     // A file in the fixture's own temporary folder.
     QUrl WriteFile(const QString &name, const QByteArray &content) const;
 

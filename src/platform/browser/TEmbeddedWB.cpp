@@ -102,10 +102,9 @@ void TEmbeddedWB::ReportCommandStates()
 
 void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
 {
-    if (!request.isUserInitiated() && ++m_scriptWindows > MaxScriptWindowsPerDocument) {
-        // Past the limit the engine itself blocks the document's pop-ups: refusing each one
-        // here would still cost the engine a window apiece.
-        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    const bool asked = request.isUserInitiated();
+    if (!asked && ++m_scriptWindows > MaxScriptWindowsPerDocument) {
+        RefusePopup(request.requestedUrl());
         return;
     }
     QWebEnginePage *ppDisp = nullptr;
@@ -114,10 +113,24 @@ void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
     if (Cancel || !ppDisp)
         return;
     if (auto *target = qobject_cast<TWebPage *>(ppDisp)) {
+        // Only a script's own dialog-like window closes itself: one that a click opened is a
+        // page the person asked for.
         const bool dialog = request.destination() == QWebEngineNewWindowRequest::InNewDialog;
-        target->SetToolBar(dialog ? 0 : 1);
+        target->SetToolBar(dialog && !asked ? 0 : 1);
     }
     request.openIn(ppDisp);
+    const bool window = request.destination() == QWebEngineNewWindowRequest::InNewDialog
+        || request.destination() == QWebEngineNewWindowRequest::InNewWindow;
+    if (asked && window)
+        Raise([&] { Q_EMIT ShowNewWindow(ppDisp); });
+}
+
+void TEmbeddedWB::RefusePopup(const QUrl &Url)
+{
+    Raise([&] { Q_EMIT PopupBlocked(Url); });
+    // A flood goes on being refused by the engine itself, which then spends no window on each.
+    if (m_scriptWindows > 2 * MaxScriptWindowsPerDocument)
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 }
 
 void TEmbeddedWB::Navigate2(const QString &URL, int Flags)

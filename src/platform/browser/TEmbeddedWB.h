@@ -75,6 +75,10 @@ Q_SIGNALS:
     void CloseRefused();
     // One of the document's dialogs (alert, confirm, prompt, leave) is about to be shown.
     void DialogShowing();
+    // A script's window beyond the limit was refused.
+    void PopupBlocked(const QUrl &Url);
+    // A window that a click opened, which should be shown rather than left in the background.
+    void ShowNewWindow(QWebEnginePage *Page);
     // A key offered to the host before the engine acts on it; Handled keeps it from the engine.
     void TranslateAccelerator(QKeyEvent *Msg, bool &Handled);
     // Anything dropped onto the browser; Accepted tells whether the host took it.
@@ -94,6 +98,7 @@ private:
     void ReportCommandStates();
     void UpdateContentScript();
     void HandleNewWindowRequest(QWebEngineNewWindowRequest &request);
+    void RefusePopup(const QUrl &Url);
     bool HandleKey(QKeyEvent *event);
     bool HandleDrag(QEvent *event);
     void ShowNotAnAddress(const QString &Text);
