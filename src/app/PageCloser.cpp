@@ -3,8 +3,7 @@
 #include "page/U_WebForm.h"
 #include "platform/browser/TEmbeddedWB.h"
 
-TPageCloser::TPageCloser(const QList<TFrmWeb *> &Pages, Mode Mode, QObject *parent)
-    : QObject(parent), m_mode(Mode)
+TPageCloser::TPageCloser(const QList<TFrmWeb *> &Pages, QObject *parent) : QObject(parent)
 {
     for (TFrmWeb *page : Pages)
         m_pages.append(page);
@@ -28,7 +27,7 @@ void TPageCloser::AskNext()
         return;
     }
     TEmbeddedWB *browser = m_current->WebBrowser();
-    // Gone by another way (its tab double-clicked, a script closing it) is as good as closed.
+    // Gone by another way (its tab double-clicked, a script closing it) is as good as agreed.
     connect(m_current, &QObject::destroyed, this, &TPageCloser::AskNext, Qt::QueuedConnection);
     connect(browser, &TEmbeddedWB::CloseAgreed, this, &TPageCloser::Agreed);
     connect(browser, &TEmbeddedWB::CloseRefused, this, [this] { Finish(false); });
@@ -39,12 +38,6 @@ void TPageCloser::AskNext()
 void TPageCloser::Agreed()
 {
     m_timeout.stop();
-    if (m_mode == Mode::Close) {
-        // Its destruction asks the next page.
-        disconnect(m_current->WebBrowser(), nullptr, this, nullptr);
-        m_current->close();
-        return;
-    }
     Release(m_current);
     AskNext();
 }

@@ -7,20 +7,19 @@
 
 class TFrmWeb;
 
-// Closes pages one after another, each once its document agrees: a page with a beforeunload
-// handler asks the person first, and choosing to stay ends the whole run there. A page that
-// gives no answer in time (a renderer that hangs) is taken as agreeing, so nothing can keep a
-// page open for ever. With AskOnly the pages are asked but left open, as quitting needs.
-// The closer deletes itself when it finishes.
+// Asks pages one after another whether they may be closed: a page with a beforeunload handler
+// asks the person, and choosing to stay ends the run there. A page that gives no answer in time
+// (a renderer that hangs) is taken as agreeing, so nothing can keep a page open for ever. The
+// pages are left open: the caller closes them once all agreed, so that a "stay" on the last page
+// costs none of the others. It deletes itself when it finishes.
 class TPageCloser : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Mode { Close, AskOnly };
     static constexpr int AnswerTimeoutMs = 3000;
 
-    TPageCloser(const QList<TFrmWeb *> &Pages, Mode Mode, QObject *parent);
+    TPageCloser(const QList<TFrmWeb *> &Pages, QObject *parent);
     void Start();
 
 Q_SIGNALS:
@@ -36,6 +35,5 @@ private:
 
     QList<QPointer<TFrmWeb>> m_pages;
     QPointer<TFrmWeb> m_current;
-    Mode m_mode;
     QTimer m_timeout;
 };

@@ -406,12 +406,12 @@ void TFrmMain::Ac_HomePageExecute()
 void TFrmMain::Ac_CloseExecute()
 {
     if (TFrmWeb *page = ActivePage())
-        ClosePages({page}, TPageCloser::Mode::Close);
+        ClosePages({page});
 }
 
 void TFrmMain::Ac_CloseAllExecute()
 {
-    ClosePages(PagesInClosingOrder(), TPageCloser::Mode::Close);
+    ClosePages(PagesInClosingOrder());
 }
 
 QList<TFrmWeb *> TFrmMain::PagesInClosingOrder() const
@@ -429,24 +429,35 @@ QList<TFrmWeb *> TFrmMain::PagesInClosingOrder() const
     return order;
 }
 
-void TFrmMain::ClosePages(const QList<TFrmWeb *> &Pages, TPageCloser::Mode Mode,
-                          const std::function<void()> &WhenAllAgreed)
+void TFrmMain::AskPages(const QList<TFrmWeb *> &Pages, const std::function<void()> &WhenAllAgreed)
 {
-    auto *closer = new TPageCloser(Pages, Mode, this);
-    if (WhenAllAgreed) {
-        connect(closer, &TPageCloser::Finished, this, [WhenAllAgreed](bool AllAgreed) {
-            if (AllAgreed)
-                WhenAllAgreed();
-        });
-    }
+    auto *closer = new TPageCloser(Pages, this);
+    connect(closer, &TPageCloser::Finished, this, [WhenAllAgreed](bool AllAgreed) {
+        if (AllAgreed)
+            WhenAllAgreed();
+    });
     closer->Start();
+}
+
+void TFrmMain::ClosePages(const QList<TFrmWeb *> &Pages)
+{
+    // Every page is asked before any goes, so staying on one loses none of the others. The
+    // answer may come from inside a page's own engine signal: pages go once that has returned,
+    // in this order.
+    const QList<QPointer<TFrmWeb>> closing(Pages.cbegin(), Pages.cend());
+    AskPages(Pages, [closing] {
+        for (const QPointer<TFrmWeb> &page : closing) {
+            if (page)
+                page->close();
+        }
+    });
 }
 
 void TFrmMain::Ac_QuitExecute()
 {
     // Every page may ask first (typed form data); the pages then go with the window, not
     // recorded as closed.
-    ClosePages(PagesInClosingOrder(), TPageCloser::Mode::AskOnly, [this] {
+    AskPages(PagesInClosingOrder(), [this] {
         m_quitAgreed = true;
         QCoreApplication::quit();
     });
@@ -597,6 +608,7 @@ void TFrmMain::RemovePageTab(TFrmWeb *Page)
     if (index < 0)
         return;
     FUndoMenu->RecordClosedPage(Page->GetPageTitle(), Page->GetPageUrl());
+    const bool wasActive = Page == ActivePage();
     PageControl->DeleteTab(index);
     AdjustTabStripHeight();
     if (PageControl->Count() == 0) {
@@ -604,6 +616,23 @@ void TFrmMain::RemovePageTab(TFrmWeb *Page)
     } else if (PageControl->TabIndex() < 0 && ShownPageCount() == 1) {
         PageControl->SetTabIndex(0);
         PageControlChange();
+    } else if (wasActive) {
+        ActivateShownNeighbour(index);
+    }
+}
+
+void TFrmMain::ActivateShownNeighbour(int Index)
+{
+    // The frame would bring up some other page and leave it unmaximized (an empty grey area):
+    // the nearest shown page, right first, comes to the front filling it.
+    for (int step = 0; step < PageControl->Count(); ++step) {
+        for (int candidate : {Index + step, Index - 1 - step}) {
+            if (candidate >= 0 && candidate < PageControl->Count()
+                && PageOfTab(candidate)->IsShown()) {
+                PageOfTab(candidate)->ActivatePage();
+                return;
+            }
+        }
     }
 }
 
@@ -668,7 +697,7 @@ void TFrmMain::PageControlMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, bool
         return;
     const int index = TabAtPoint(Point);
     if (index >= 0)
-        ClosePages({PageOfTab(index)}, TPageCloser::Mode::Close);
+        ClosePages({PageOfTab(index)});
 }
 
 void TFrmMain::PageControlMouseMove(const QPoint &Point)

@@ -89,16 +89,18 @@ private:
     int TabAtPoint(const QPoint &Point) const;
     TFrmWeb *PageOfTab(int Index) const;
     void PageControlChange();
+    void ActivateShownNeighbour(int Index);
     void PageControlMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                               bool DoubleClick, const QPoint &Point);
     void PageControlMouseMove(const QPoint &Point);
 
     void RunOnActivePage(bool (TFrmWeb::*Step)());
     QList<TFrmWeb *> PagesInClosingOrder() const;
-    // Closes (or, with AskOnly, asks) the pages in this order; WhenAllAgreed runs when none
-    // asked to stay.
-    void ClosePages(const QList<TFrmWeb *> &Pages, TPageCloser::Mode Mode,
-                    const std::function<void()> &WhenAllAgreed = {});
+    // Asks the pages in this order whether they may go; WhenAllAgreed runs when none asked to
+    // stay.
+    void AskPages(const QList<TFrmWeb *> &Pages, const std::function<void()> &WhenAllAgreed);
+    // Closes the pages in this order once every one of them agreed.
+    void ClosePages(const QList<TFrmWeb *> &Pages);
     void Ac_ForwardExecute();
     void Ac_BackExecute();
     void Ac_StopExecute();

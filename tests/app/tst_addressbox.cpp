@@ -22,6 +22,7 @@ private Q_SLOTS:
     void enterLoadsWhatWasTyped();
     void aSuggestionLoadsOnlyWhenChosen();
     void escBringsBackThePagesAddress();
+    void aNewBlankPageTakesTheTypedAddress();
     void addressesWithoutASchemeReachTheNetwork_data();
     void addressesWithoutASchemeReachTheNetwork();
     void wordsAreNoAddressUnlessASearchIsSet();
@@ -34,6 +35,8 @@ private:
     void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
     // Alt+D into the box, the text typed over what it shows, then Enter; waits for the load.
     bool TypeAndEnter(const QString &Text);
+    // The text typed where the keyboard is, then Enter; waits for the load.
+    bool TypeAndEnterHere(const QString &Text);
     QString Base() const { return m_server->Url(QString()).toString(); }
     TFrmWeb *Page() { return m_shell->Main().ActivePage(); }
     // The server's requests but the engine's own for the site's icon.
@@ -70,10 +73,13 @@ void TestAddressBox::Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers)
 
 bool TestAddressBox::TypeAndEnter(const QString &Text)
 {
-    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
     Press(Qt::Key_D, Qt::AltModifier);
-    if (!m_shell->AddressBox()->lineEdit()->hasFocus())
-        return false;
+    return m_shell->AddressBox()->lineEdit()->hasFocus() && TypeAndEnterHere(Text);
+}
+
+bool TestAddressBox::TypeAndEnterHere(const QString &Text)
+{
+    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
     Type(Text);
     Press(Qt::Key_Return);
     return loaded.wait(20000);
@@ -126,14 +132,26 @@ void TestAddressBox::aSuggestionLoadsOnlyWhenChosen()
 void TestAddressBox::escBringsBackThePagesAddress()
 {
     QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/65")));
+    QAbstractItemView *list = m_shell->AddressBox()->completer()->popup();
     Press(Qt::Key_D, Qt::AltModifier);
-    Type(QStringLiteral("half typed"));
-    QCOMPARE(m_shell->AddressBox()->currentText(), QStringLiteral("half typed"));
+    Type(Base() + QStringLiteral("/p/6"));
+    QTRY_VERIFY(list->isVisible());
     Press(Qt::Key_Escape);
-    if (m_shell->AddressBox()->completer()->popup()->isVisible())
-        Press(Qt::Key_Escape);
     QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/65"));
+    QVERIFY(!list->isVisible());
     QVERIFY(m_shell->AddressBox()->lineEdit()->hasFocus());
+}
+
+void TestAddressBox::aNewBlankPageTakesTheTypedAddress()
+{
+    Press(Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(m_shell->Main().PageTabCount(), 2);
+    QVERIFY(m_shell->AddressBox()->lineEdit()->hasFocus());
+    TFrmWeb *blank = Page();
+    QVERIFY(ShellFixture::WaitForLoad(blank));
+    // What is typed replaces the blank page's address rather than joining it.
+    QVERIFY(TypeAndEnterHere(QStringLiteral("127.0.0.1:%1/p/1").arg(m_server->serverPort())));
+    QCOMPARE(blank->GetPageUrl(), Base() + QStringLiteral("/p/1"));
 }
 
 void TestAddressBox::addressesWithoutASchemeReachTheNetwork_data()

@@ -91,6 +91,10 @@ void TestLeaving::formPagesAskBeforeClosing()
     QFETCH(QString, answer);
     QPointer<TFrmWeb> form = OpenFormAndType();
     QVERIFY(form);
+    // Closing all takes the last shown page first: one that would go before the form is asked.
+    if (how == QStringLiteral("关闭所有"))
+        QVERIFY(ShellFixture::WaitForLoad(m_shell->Main().OpenPage(QStringLiteral("about:blank"), true)));
+    const int pages = m_shell->Main().PageTabCount();
 
     ModalAnswers modals({[answer](QWidget *Modal) { ClickButton(Modal, answer); }});
     Close(how, form);
@@ -98,8 +102,9 @@ void TestLeaving::formPagesAskBeforeClosing()
 
     if (answer == QStringLiteral("留下")) {
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        // Staying keeps the page and what was typed in it.
+        // Staying keeps the page and what was typed in it, and every other page.
         QVERIFY(form);
+        QCOMPARE(m_shell->Main().PageTabCount(), pages);
         QCOMPARE(ShellFixture::RunScript(form, QStringLiteral("document.getElementById('field').value")),
                  QVariant(QStringLiteral("typed")));
     } else {

@@ -3,6 +3,8 @@
 #include "platform/controls/TPageTabStrip.h"
 #include "support/ShellTestCase.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolTip>
 
 // The page tab strip as the main window drives it: where tabs go, which page shows when one
@@ -99,15 +101,30 @@ void TestTabStrip::closingOneOfSeveralShownPagesActivatesAnother()
     TFrmWeb *first = m_shell->Main().ActivePage();
     m_shell->Action("Ac_Blank")->trigger();
     QPointer<TFrmWeb> second = m_shell->Main().ActivePage();
-    QVERIFY(second != first);
-    QCOMPARE(m_shell->Tabs()->TabIndex(), 1);
+    m_shell->Action("Ac_Blank")->trigger();
+    TFrmWeb *third = m_shell->Main().ActivePage();
+    QVERIFY(second != first && third != second);
+    QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(1).center());
+    QCOMPARE(m_shell->Main().ActivePage(), second.data());
 
-    second->close();
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("关闭")));
     QTRY_VERIFY(second.isNull());
 
+    // Its right-hand neighbour comes to the front, filling the page area.
+    QCOMPARE(m_shell->Main().ActivePage(), third);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), 1);
+    QCOMPARE(m_shell->Main().ShownPageCount(), 2);
+    QVERIFY(third->SubWindow()->isMaximized());
+    QVERIFY(third->isVisible());
+    QTRY_COMPARE(third->SubWindow()->size(),
+                 m_shell->Main().findChild<QMdiArea *>()->viewport()->size());
+
+    QPointer<TFrmWeb> last = third;
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("关闭")));
+    QTRY_VERIFY(last.isNull());
     QCOMPARE(m_shell->Main().ActivePage(), first);
     QCOMPARE(m_shell->Tabs()->TabIndex(), 0);
-    QCOMPARE(m_shell->Main().ShownPageCount(), 1);
+    QVERIFY(first->SubWindow()->isMaximized());
 }
 
 void TestTabStrip::stripHeightFollowsItsRows()

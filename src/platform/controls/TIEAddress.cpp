@@ -27,8 +27,12 @@ TIEAddress::TIEAddress(QWidget *parent) : QComboBox(parent)
 void TIEAddress::SetCurrentAddress(const QString &Address)
 {
     m_currentAddress = Address;
-    if (!IsBeingEdited())
-        setEditText(Address);
+    if (IsBeingEdited())
+        return;
+    setEditText(Address);
+    // Shown selected while the keyboard is here, so that typing replaces it.
+    if (hasFocus())
+        lineEdit()->selectAll();
 }
 
 void TIEAddress::SetLabel(QLabel *Label)
@@ -83,6 +87,7 @@ void TIEAddress::keyPressEvent(QKeyEvent *event)
 
 void TIEAddress::RevertEdit()
 {
+    completer()->popup()->hide();
     setEditText(m_currentAddress);
     lineEdit()->setModified(false);
     lineEdit()->selectAll();
