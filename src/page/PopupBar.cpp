@@ -11,6 +11,7 @@ TPopupBar::TPopupBar(QWidget *parent) : QFrame(parent), m_text(new QLabel(this))
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::ToolTipBase);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *open = new QPushButton(QStringLiteral("打开这些窗口(&O)"), this);
     auto *close = new QPushButton(QStringLiteral("关闭"), this);
     auto *layout = new QHBoxLayout(this);

@@ -97,14 +97,14 @@ void TestNewWindows::scriptClosingItsWindowClosesThePage()
 
 void TestNewWindows::floodOfScriptWindowsIsRefused()
 {
-    TFrmWeb *opener = LoadOpener("for (let i = 0; i < 300; ++i) window.open('target.html');");
+    TFrmWeb *opener = LoadOpener("for (let i = 0; i < 30; ++i) window.open('target.html');");
     const int allowed = 1 + TEmbeddedWB::MaxScriptWindowsPerDocument;
     QTRY_COMPARE(m_shell->Main().PageTabCount(), allowed);
-    // The refused ones are counted on a bar over the page; past twice the limit the engine
-    // refuses the rest by itself.
+    // The refused ones are counted on a bar over the page.
     auto *bar = opener->findChild<TPopupBar *>();
-    QTRY_VERIFY(bar->BlockedCount() >= TEmbeddedWB::MaxScriptWindowsPerDocument);
+    QTRY_COMPARE(bar->BlockedCount(), 30 - TEmbeddedWB::MaxScriptWindowsPerDocument);
     QVERIFY(bar->isVisible());
+    QVERIFY(bar->height() < opener->height() / 4);
     const int blocked = bar->BlockedCount();
     QCOMPARE(m_shell->Main().PageTabCount(), allowed);
     QCOMPARE(m_shell->Main().ActivePage(), opener);

@@ -128,8 +128,9 @@ void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
 void TEmbeddedWB::RefusePopup(const QUrl &Url)
 {
     Raise([&] { Q_EMIT PopupBlocked(Url); });
-    // A flood goes on being refused by the engine itself, which then spends no window on each.
-    if (m_scriptWindows > 2 * MaxScriptWindowsPerDocument)
+    // Past that many a flood goes on being refused by the engine itself, which then spends no
+    // window on each (nor tells of them).
+    if (m_scriptWindows > MaxScriptWindowsPerDocument + MaxRefusedPopupsListed)
         m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 }
 

@@ -27,6 +27,9 @@ public:
     // Windows that one document may open without the user's gesture; beyond this a script's
     // flood of pop-ups is refused.
     static constexpr int MaxScriptWindowsPerDocument = 10;
+    // Refused windows reported one by one (so they can be opened later) before the engine is
+    // left to refuse the rest.
+    static constexpr int MaxRefusedPopupsListed = 100;
 
     explicit TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent = nullptr);
 
