@@ -84,7 +84,7 @@ void TFrmWeb::ConnectBrowser()
     connect(browser, &TEmbeddedWB::DialogShowing, this, &TFrmWeb::ActivatePage);
     connect(browser, &TEmbeddedWB::PopupBlocked, m_popupBar, &TPopupBar::AddBlocked);
     connect(browser, &TEmbeddedWB::ShowNewWindow, this, [](QWebEnginePage *Page) {
-        auto *browser = qobject_cast<TEmbeddedWB *>(Page->parent());
+        TEmbeddedWB *browser = TEmbeddedWB::OfPage(Page);
         if (auto *shown = browser ? qobject_cast<TFrmWeb *>(browser->parent()) : nullptr)
             shown->ActivatePage();
     });

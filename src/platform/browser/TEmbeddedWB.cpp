@@ -8,7 +8,6 @@
 #include "platform/shell/InternetSettings.h"
 
 #include <QChildEvent>
-#include <QDir>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -146,7 +145,7 @@ void TEmbeddedWB::Navigate2(const QString &URL, int Flags)
         QWebEnginePage *ppDisp = nullptr;
         bool Cancel = false;
         Q_EMIT NewWindow2(ppDisp, Cancel);
-        target = Cancel || !ppDisp ? nullptr : qobject_cast<TEmbeddedWB *>(ppDisp->parent());
+        target = Cancel || !ppDisp ? nullptr : OfPage(ppDisp);
     }
     if (!target)
         return;
@@ -177,6 +176,11 @@ void TEmbeddedWB::AskToClose()
 bool TEmbeddedWB::IsAskingToLeave() const
 {
     return m_page->IsAskingToLeave();
+}
+
+TEmbeddedWB *TEmbeddedWB::OfPage(QWebEnginePage *Page)
+{
+    return qobject_cast<TEmbeddedWB *>(Page->parent());
 }
 
 bool TEmbeddedWB::CanGoBack() const

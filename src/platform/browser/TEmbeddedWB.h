@@ -63,6 +63,8 @@ public:
     void SetDownloadOptions(int Flags);
     // The page object that a new-window request is answered with.
     TWebPage *Application() const { return m_page; }
+    // The browser whose Application Page is, or none.
+    static TEmbeddedWB *OfPage(QWebEnginePage *Page);
 
 Q_SIGNALS:
     void StatusTextChange(const QString &Text);
