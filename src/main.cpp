@@ -1,7 +1,10 @@
 #include "app/TApplication.h"
 #include "app/U_FrmMain.h"
+#include "page/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
+#include "platform/favorites/FavoritesFolder.h"
 #include "platform/shell/EngineEnvironment.h"
+#include "platform/shell/InternetSettings.h"
 
 #include <cstdio>
 
@@ -17,7 +20,8 @@ int main(int argc, char *argv[])
     }
     TApplication application(argc, argv);
     BrowserProfile profile;
-    TFrmMain FrmMain(profile.Profile());
+    InternetSettings settings(InternetSettings::DefaultFilePath());
+    TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath()});
     FrmMain.showMaximized();
     return application.exec();
 }

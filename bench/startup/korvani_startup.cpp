@@ -3,9 +3,13 @@
 #include "StartupProbe.h"
 #include "app/TApplication.h"
 #include "app/U_FrmMain.h"
+#include "page/U_UserConfig.h"
+#include "page/U_WebForm.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/controls/TIEAddress.h"
+#include "platform/favorites/FavoritesFolder.h"
 #include "platform/shell/EngineEnvironment.h"
+#include "platform/shell/InternetSettings.h"
 
 #include <QTimer>
 
@@ -14,7 +18,8 @@ int main(int argc, char *argv[])
     EngineEnvironment::Prepare();
     TApplication application(argc, argv);
     BrowserProfile profile;
-    TFrmMain FrmMain(profile.Profile());
+    InternetSettings settings(InternetSettings::DefaultFilePath());
+    TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath()});
     FrmMain.showMaximized();
 
     auto *addressBox = FrmMain.findChild<TIEAddress *>(QStringLiteral("cobAddress"));
@@ -27,11 +32,9 @@ int main(int argc, char *argv[])
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *focus = FrmMain.focusWidget();
         const bool focused = focus && (focus == addressBox || addressBox->isAncestorOf(focus));
-        static int n = 0; if (++n % 500 == 0) qWarning("focus %s progress %d", focus ? focus->metaObject()->className() : "none", first->Progress());
         if (focused && first->Progress() == -1)
             StartupProbe::ReportReadyAndExit();
     });
-    QObject::connect(&application, &QApplication::focusChanged, [](QWidget *o, QWidget *n) { qWarning("focus %s -> %s", o ? o->metaObject()->className() : "-", n ? n->metaObject()->className() : "-"); });
     poll.start(1);
     return application.exec();
 }

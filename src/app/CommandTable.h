@@ -1,17 +1,24 @@
 #pragma once
 
-#include <QHash>
+#include "interfaces/CommandId.h"
+
 #include <QIcon>
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QStyle>
 
+#include <array>
+#include <functional>
+
 class QAction;
+class QObject;
 class QWidget;
 
 // One command of the main window as the table gives it.
 struct TCommandSpec
 {
+    TCommandId Id;
     const char *Name;
     const char *Category;
     const char *Caption;
@@ -26,14 +33,26 @@ struct TCommandSpec
 // Every command of the main window, in its stored order.
 const QList<TCommandSpec> &CommandTable();
 
-// Creates the commands of the table as actions of Owner, with their shortcuts active anywhere
-// in Owner's window; commands of one check group allow all to be up. Returns them by name.
-// Their pictures come separately, from AssignCommandPictures.
-QHash<QString, QAction *> CreateCommands(QWidget *Owner);
+// The main window's commands as actions, one per row of the table, with their shortcuts active
+// anywhere in the owner's window; commands of one check group allow all to be up.
+class TCommands
+{
+public:
+    explicit TCommands(QWidget *Owner);
 
-// Gives every command its picture. Looking pictures up in the icon theme takes a while, so the
-// main window does it once its first page is on its way.
-void AssignCommandPictures(const QHash<QString, QAction *> &Commands);
+    QAction *operator[](TCommandId Id) const { return m_actions[std::size_t(Id)]; }
+
+    // Runs Handler whenever the command is triggered; an error it lets escape ends in the
+    // default error report, never in Qt's signal machinery.
+    void OnExecute(TCommandId Id, QObject *Context, std::function<void()> Handler) const;
+
+    // Gives every command its picture. Looking pictures up in the icon theme takes a while, so
+    // the main window does it once its first page is on its way.
+    void AssignPictures() const;
+
+private:
+    std::array<QAction *, CommandCount> m_actions{};
+};
 
 // The picture at an index of the tool bar images (46 pictures of 16 x 16).
 QIcon ToolBarImage(int Index);

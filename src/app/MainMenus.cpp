@@ -8,18 +8,23 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 constexpr int MainButtonWidth = 75;
 
-// Adds the named commands in order; "-" stands for a separator.
-void AddCommands(QMenu *menu, const TCommands &commands, std::initializer_list<const char *> names)
+// An entry of a menu list: a command, or a separator where there is none.
+using Entry = std::optional<TCommandId>;
+constexpr Entry Separator = std::nullopt;
+
+void AddCommands(QMenu *menu, const TCommands &commands, std::initializer_list<Entry> entries)
 {
-    for (const char *name : names) {
-        if (qstrcmp(name, "-") == 0)
-            menu->addSeparator();
+    for (const Entry &entry : entries) {
+        if (entry)
+            menu->addAction(commands[*entry]);
         else
-            menu->addAction(commands.value(QString::fromLatin1(name)));
+            menu->addSeparator();
     }
 }
 
@@ -61,59 +66,58 @@ QAction *CreateCommandAlias(QAction *Command, const QString &Caption, QObject *P
 
 void BuildMainMenu(QMenuBar *MainMenu, const TCommands &Commands)
 {
+    using enum TCommandId;
     QMenu *file = MainMenu->addMenu(QStringLiteral("文件(&F)"));
-    AddCommands(file->addMenu(QStringLiteral("新建")), Commands, {"Ac_Blank", "Ac_CurPage"});
+    AddCommands(file->addMenu(QStringLiteral("新建")), Commands, {Ac_Blank, Ac_CurPage});
     file->addSeparator();
-    AddCommands(file, Commands, {"Ac_Open", "Ac_SaveAs", "-"});
+    AddCommands(file, Commands, {Ac_Open, Ac_SaveAs, Separator});
     AddCommands(file->addMenu(QStringLiteral("发送")), Commands,
-                {"Ac_SendUrlEmail", "Ac_SendPageEmail", "Ac_SendShotCut"});
+                {Ac_SendUrlEmail, Ac_SendPageEmail, Ac_SendShotCut});
     file->addSeparator();
     AddCommands(file, Commands,
-                {"Ac_PrintSet", "Ac_Preview", "Ac_Print", "-", "Ac_Close", "Ac_CloseAll", "-",
-                 "Ac_OffLine", "-", "Ac_Property", "-", "Ac_Quit"});
+                {Ac_PrintSet, Ac_Preview, Ac_Print, Separator, Ac_Close, Ac_CloseAll, Separator,
+                 Ac_OffLine, Separator, Ac_Property, Separator, Ac_Quit});
 
     QMenu *edit = MainMenu->addMenu(QStringLiteral("编辑(&E)"));
     AddCommands(edit, Commands,
-                {"Ac_Cut", "Ac_Copy", "Ac_Paste", "-", "Ac_SelectAll", "-", "Ac_Search", "-",
-                 "Ac_ViewSource", "Ac_HighLight"});
+                {Ac_Cut, Ac_Copy, Ac_Paste, Separator, Ac_SelectAll, Separator, Ac_Search, Separator,
+                 Ac_ViewSource, Ac_HighLight});
 
     QMenu *view = MainMenu->addMenu(QStringLiteral("查看(&V)"));
     AddCommands(view->addMenu(QStringLiteral("转到")), Commands,
-                {"Ac_Back", "Ac_HomePage", "Ac_Forward"});
-    AddCommands(view, Commands, {"-", "Ac_Refresh", "Ac_Stop"});
+                {Ac_Back, Ac_HomePage, Ac_Forward});
+    AddCommands(view, Commands, {Separator, Ac_Refresh, Ac_Stop});
 
     QMenu *tools = MainMenu->addMenu(QStringLiteral("工具(&O)"));
     QMenu *options = tools->addMenu(QStringLiteral("下载选项"));
-    QAction *activex = Commands.value(QStringLiteral("Ac_AllowActivex"));
+    QAction *activex = Commands[Ac_AllowActivex];
     options->addAction(CreateCommandAlias(activex, QStringLiteral("允许下载ACTIVEX"), options));
     AddCommands(options, Commands,
-                {"Ac_AllowBkSound", "Ac_AllowImage", "Ac_AllowJava", "Ac_AllowScript",
-                 "Ac_AllowVideo"});
-    AddCommands(tools, Commands, {"Ac_IeOption"});
+                {Ac_AllowBkSound, Ac_AllowImage, Ac_AllowJava, Ac_AllowScript,
+                 Ac_AllowVideo});
+    AddCommands(tools, Commands, {Ac_IeOption});
 
     QMenu *help = MainMenu->addMenu(QStringLiteral("帮助(&H)"));
-    AddCommands(help, Commands, {"Ac_About"});
+    AddCommands(help, Commands, {Ac_About});
 }
 
 QToolButton *BuildMainToolBar(QToolBar *Bar, const TCommands &Commands,
                               const TToolBarMenus &Menus)
 {
-    const auto command = [&Commands](const char *name) {
-        return Commands.value(QString::fromLatin1(name));
-    };
-    AddButton(Bar, command("Ac_Blank"), "ToolButton1");
+    using enum TCommandId;
+    AddButton(Bar, Commands[Ac_Blank], "ToolButton1");
     Bar->addSeparator();
-    AddButton(Bar, command("Ac_Back"), "btnBack", Menus.pmnBack);
-    AddButton(Bar, command("Ac_Forward"), "btnForward", Menus.pmnForward);
+    AddButton(Bar, Commands[Ac_Back], "btnBack", Menus.pmnBack);
+    AddButton(Bar, Commands[Ac_Forward], "btnForward", Menus.pmnForward);
     Bar->addSeparator();
-    AddButton(Bar, command("Ac_UnDo"), "ToolButton3", Menus.pmnUndo);
+    AddButton(Bar, Commands[Ac_UnDo], "ToolButton3", Menus.pmnUndo);
     Bar->addSeparator();
-    AddButton(Bar, command("Ac_Refresh"), "ToolButton5");
-    AddButton(Bar, command("Ac_Stop"), "ToolButton4");
+    AddButton(Bar, Commands[Ac_Refresh], "ToolButton5");
+    AddButton(Bar, Commands[Ac_Stop], "ToolButton4");
     Bar->addSeparator();
-    AddButton(Bar, CreateCommandAlias(command("Ac_Favorites"), QStringLiteral("收藏"), Bar),
+    AddButton(Bar, CreateCommandAlias(Commands[Ac_Favorites], QStringLiteral("收藏"), Bar),
               "btnFavorites");
-    AddButton(Bar, command("Ac_History"), "btnHistory");
+    AddButton(Bar, Commands[Ac_History], "btnHistory");
     Bar->addSeparator();
 
     auto *site = new QToolButton(Bar);

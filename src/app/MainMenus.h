@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 class QAction;
@@ -9,8 +8,7 @@ class QMenuBar;
 class QObject;
 class QToolBar;
 class QToolButton;
-
-using TCommands = QHash<QString, QAction *>;
+class TCommands;
 
 // An entry or button that shows a command under another caption: choosing it runs the command,
 // and it follows the command's check mark and enabled state.

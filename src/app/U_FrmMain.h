@@ -1,50 +1,50 @@
 #pragma once
 
-#include "app/MainMenus.h"
-#include "app/PageCloser.h"
-#include "app/U_PublicInterface.h"
-#include "page/U_WebForm.h"
-#include "platform/shell/InternetSettings.h"
+#include "app/CommandTable.h"
+#include "app/ShellServices.h"
+#include "interfaces/IPageShell.h"
+#include "interfaces/U_PublicInterface.h"
 
 #include <QMainWindow>
 
-class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QToolBar;
 class QToolButton;
-class QWebEngineProfile;
+class TApplicationCommands;
+class TFavoritesCommands;
+class TFavoritesMenu;
+class TFrmWeb;
 class TGauge;
 class TIEAddress;
+class TNavigationCommands;
+class TPageList;
 class TPageTabStrip;
 class TStatusBar;
 class TUndoMenu;
-class TFavoritesMenu;
-class QFileDialog;
 
 // The main window: the frame around every page, with its tool bars, address bar, page tab strip
-// and status bar. It opens and finds pages, keeps the shared controls in step with the active
-// page, and is the shell that pages talk to through IMainUiHandler and IPageTabHandler.
-class TFrmMain : public QMainWindow, public IMainUiHandler, public IPageTabHandler
+// and status bar. It builds and wires the parts that do the work (the page list, the command
+// groups, the favorites menu), keeps the shared controls in step with the active page, and is
+// the shell that pages talk to through IMainUiHandler, IPageTabHandler and IPageShell.
+class TFrmMain : public QMainWindow,
+                 public IMainUiHandler,
+                 public IPageTabHandler,
+                 public IPageShell
 {
     Q_OBJECT
 
 public:
     static constexpr auto Caption = "Korvani2007";
-    // The site that the tool bar's last button opens, and its caption.
-    static constexpr auto SiteAddress = "https://www.wikipedia.org/";
-    static constexpr auto SiteCaption = "维基百科";
 
-    explicit TFrmMain(QWebEngineProfile *Profile, QWidget *parent = nullptr);
+    explicit TFrmMain(const TShellServices &Services, QWidget *parent = nullptr);
     ~TFrmMain() override;
 
     TFrmWeb *ActivePage() const;
-    TFrmWeb *OpenPage(const QString &Address, bool Activate);
     int ShownPageCount() const;
-    // Brings every page, shown or in the background, in line with the content options.
-    void ApplyOptionsToAllPages();
     IPageUndoList *UndoList() const;
-    TFavoritesMenu *FavoritesMenu() const { return m_favoritesMenu; }
+    TFavoritesMenu *FavoritesMenu() const;
 
     // IMainUiHandler
     void ActivePageChanged() override;
@@ -62,81 +62,41 @@ public:
     void SetPageTabCaption(TFrmWeb *Page, const QString &Caption) override;
     QString GetPageTabCaption(TFrmWeb *Page) override;
 
+    // IPageShell
+    TFrmWeb *OpenPage(const QString &Address, bool Activate) override;
+    void RunCommand(TCommandId Command) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     // Closing the window quits, once every page agrees.
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void FormCreate();
     void FormShow();
     void AssignPictures();
-    void CreateActions();
     void CreateMenus();
     void CreateCoolBar();
     void CreateAddressBar();
     void CreateTabStrip();
     void CreateStatusBar();
     void CreateProgressGauge();
-    void OnExecute(const char *Name, void (TFrmMain::*Handler)());
+    void CreateCommandGroups();
 
     // "<page title> - Korvani2007", or the product alone with no page or an untitled one.
     void ShowCaptionOf(TFrmWeb *Page);
     void ShowNoPage();
     void StatusBarResize();
     void PlaceGauge();
-    void AdjustTabStripHeight();
-    int TabAtPoint(const QPoint &Point) const;
-    TFrmWeb *PageOfTab(int Index) const;
-    void PageControlChange();
-    void ActivateShownNeighbour(int Index);
-    void PageControlMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                              bool DoubleClick, const QPoint &Point);
-    void PageControlMouseMove(const QPoint &Point);
 
-    void RunOnActivePage(bool (TFrmWeb::*Step)());
-    QList<TFrmWeb *> PagesInClosingOrder() const;
-    // Asks the pages in this order whether they may go; WhenAllAgreed runs when none asked to
-    // stay.
-    void AskPages(const QList<TFrmWeb *> &Pages, const std::function<void()> &WhenAllAgreed);
-    // Closes the pages in this order once every one of them agreed.
-    void ClosePages(const QList<TFrmWeb *> &Pages);
-    void Ac_ForwardExecute();
-    void Ac_BackExecute();
-    void Ac_StopExecute();
-    void Ac_RefreshExecute();
-    void Ac_BlankExecute();
-    void Ac_GoExecute();
-    void Ac_HomePageExecute();
-    void Ac_CloseExecute();
-    void Ac_CloseAllExecute();
-    void Ac_QuitExecute();
-    void Ac_AboutExecute();
-    void Ac_UnDoExecute();
-    void Ac_AllowImageExecute();
-    void ToolButton10Click();
-    void CreateFavoritesMenu();
-    void FavoritesMenuURLSelected(const QString &Url);
-    void FavoritesMenuItemImageIndex(QAction *MenuItem, int MenuType, int &ImageIndex);
-    void FavoritesMenuImportClick(QString &LocalPath);
-    void FavoritesMenuExportClick(QString &LocalPath);
-    void cobAddressNavigateUrl();
-
+    TShellServices m_services;
     TCommands FCommands;
-    QAction *Ac_Back = nullptr;
-    QAction *Ac_Forward = nullptr;
-    QAction *Ac_Blank = nullptr;
-    QAction *Ac_Go = nullptr;
     QMenu *pmnBack = nullptr;
     QMenu *pmnForward = nullptr;
     TUndoMenu *FUndoMenu = nullptr;
-    TFavoritesMenu *m_favoritesMenu = nullptr;
-    QFileDialog *Opd = nullptr;
-    QFileDialog *Sdl = nullptr;
-    InternetSettings m_internetSettings;
 
     QMdiArea *MdiClient = nullptr;
     QToolBar *tblMainToolBar = nullptr;
+    QToolButton *m_siteButton = nullptr;
     QToolBar *tblAddressBar = nullptr;
     QLabel *lblAddress = nullptr;
     TIEAddress *cobAddress = nullptr;
@@ -144,12 +104,11 @@ private:
     QToolBar *CoolBarPageControl = nullptr;
     TPageTabStrip *PageControl = nullptr;
     TStatusBar *StatusBar = nullptr;
-
     TGauge *FGauge = nullptr;
-    int FTabRows = 1;
 
-    TPageHost m_pageHost;
+    TPageList *m_pages = nullptr;
+    TNavigationCommands *m_navigation = nullptr;
+    TApplicationCommands *m_application = nullptr;
+    TFavoritesCommands *m_favorites = nullptr;
     bool m_shownOnce = false;
-    bool m_discardingPages = false;
-    bool m_quitAgreed = false;
 };

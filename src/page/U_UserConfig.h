@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/browser/DownloadControl.h"
+#include "core/DownloadControl.h"
 
 #include <array>
 

@@ -6,7 +6,6 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/browser/TWebPage.h"
 #include "platform/shell/ErrorReport.h"
-#include "platform/shell/ShortcutRelay.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -49,7 +48,7 @@ TFrmWeb::~TFrmWeb()
 
 void TFrmWeb::BuildForm()
 {
-    m_webBrowser = new TEmbeddedWB(m_host.Profile, this);
+    m_webBrowser = new TEmbeddedWB(m_host.profile, *m_host.settings, this);
     m_popupBar = new TPopupBar(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +57,7 @@ void TFrmWeb::BuildForm()
     layout->addWidget(m_webBrowser);
     connect(m_popupBar, &TPopupBar::OpenRequested, this, [this](const QList<QUrl> &Urls) {
         for (const QUrl &url : Urls)
-            m_host.OpenPage(url.toString(), false);
+            m_host.shell->OpenPage(url.toString(), false);
     });
     ConnectBrowser();
 }
@@ -101,17 +100,17 @@ void TFrmWeb::ActivatePage()
         // Pages fill the frame; their tabs, not window frames, show and close them.
         FSubWindow = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
         FSubWindow->setWidget(this);
-        connect(m_host.MdiClient, &QMdiArea::subWindowActivated, this,
+        connect(m_host.frame, &QMdiArea::subWindowActivated, this,
                 &TFrmWeb::MdiChildActivated);
-        m_host.MdiClient->addSubWindow(FSubWindow);
+        m_host.frame->addSubWindow(FSubWindow);
     }
     FSubWindow->showMaximized();
-    m_host.MdiClient->setActiveSubWindow(FSubWindow);
+    m_host.frame->setActiveSubWindow(FSubWindow);
 }
 
 bool TFrmWeb::IsActive() const
 {
-    return FSubWindow && m_host.MdiClient->currentSubWindow() == FSubWindow;
+    return FSubWindow && m_host.frame->currentSubWindow() == FSubWindow;
 }
 
 void TFrmWeb::MdiChildActivated(QMdiSubWindow *Window)
@@ -195,7 +194,7 @@ QString TFrmWeb::GetPageUrl()
 
 void TFrmWeb::ApplyDownloadOptions()
 {
-    for (int flags : UserConfig.DownloadOptionSteps(m_webBrowser->DownloadOptions()))
+    for (int flags : m_host.config->DownloadOptionSteps(m_webBrowser->DownloadOptions()))
         m_webBrowser->SetDownloadOptions(flags);
 }
 
@@ -250,30 +249,30 @@ void TFrmWeb::WebBrowserBeforeNavigate2()
 
 void TFrmWeb::WebBrowserNewWindow2(QWebEnginePage *&ppDisp, bool &)
 {
-    TFrmWeb *page = m_host.OpenPage(QStringLiteral("about:blank"), false);
+    TFrmWeb *page = m_host.shell->OpenPage(QStringLiteral("about:blank"), false);
     ppDisp = page->WebBrowser()->Application();
 }
 
 void TFrmWeb::WebBrowserTranslateAccelerator(QKeyEvent *Msg, bool &Handled)
 {
-    const QPointer<QWidget> window = m_host.MainWindow;
+    IPageShell *shell = m_host.shell;
     if ((Msg->modifiers() & Qt::ControlModifier) && Msg->key() == Qt::Key_N) {
         Handled = true;
         if (Msg->type() != QEvent::KeyPress)
             return;
         // Handed on after this key event, as a key posted to the main window would arrive.
-        QTimer::singleShot(0, window, [window] {
-            TriggerWindowShortcut(window, QKeySequence(Qt::CTRL | Qt::Key_N));
-        });
+        QTimer::singleShot(0, this, [shell] { shell->RunCommand(TCommandId::Ac_Blank); });
         return;
     }
     // The engine keeps the edit keys for the document; outside a text field Ctrl+Z is the
     // shell's undo, which reopens the last closed page.
     const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
     if (Msg->type() == QEvent::KeyPress && Msg->keyCombination() == undo) {
-        m_webBrowser->QueryFocusEditable([window, undo](bool Editable) {
-            if (!Editable)
-                TriggerWindowShortcut(window, QKeySequence(undo));
+        // The answer may come as the page goes, when the shell is going too: then it is dropped.
+        const QPointer<TFrmWeb> self(this);
+        m_webBrowser->QueryFocusEditable([self, shell](bool Editable) {
+            if (self && !Editable)
+                shell->RunCommand(TCommandId::Ac_UnDo);
         });
     }
 }

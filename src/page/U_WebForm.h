@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/U_PublicInterface.h"
+#include "interfaces/IPageShell.h"
+#include "interfaces/U_PublicInterface.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
+class InternetSettings;
 class QMdiArea;
 class QMimeData;
 class QKeyEvent;
@@ -16,15 +16,18 @@ class QWebEngineProfile;
 class TEmbeddedWB;
 class TFrmWeb;
 class TPopupBar;
+class TUserConfig;
 
 // What the main window lends every page besides its IMainUiHandler: the frame that shows pages,
-// the engine profile they share, its OpenPage for new windows, and itself for Ctrl+N.
+// the engine profile they share, the shell for new windows and passed-on keys, and the settings
+// that every page follows. All of it outlives the pages.
 struct TPageHost
 {
-    QMdiArea *MdiClient = nullptr;
-    QWebEngineProfile *Profile = nullptr;
-    std::function<TFrmWeb *(const QString &Address, bool Activate)> OpenPage;
-    QWidget *MainWindow = nullptr;
+    QMdiArea *frame = nullptr;
+    QWebEngineProfile *profile = nullptr;
+    IPageShell *shell = nullptr;
+    const TUserConfig *config = nullptr;
+    const InternetSettings *settings = nullptr;
 };
 
 // One open page: a window around one browser control. It keeps its tab and, while it is the
@@ -47,7 +50,7 @@ public:
     bool PageRefresh();
     QString GetPageTitle();
     QString GetPageUrl();
-    // Brings the browser's download-control flags in line with UserConfig.
+    // Brings the browser's download-control flags in line with the content options.
     void ApplyDownloadOptions();
 
     TEmbeddedWB *WebBrowser() const { return m_webBrowser; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/U_PublicInterface.h"
+#include "interfaces/U_PublicInterface.h"
 
 #include <QDateTime>
 

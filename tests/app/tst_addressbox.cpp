@@ -185,11 +185,10 @@ void TestAddressBox::wordsAreNoAddressUnlessASearchIsSet()
 
     m_server->AddRoute(QStringLiteral("/find?q=hello%20world"), "text/html",
                        "<title>found</title>");
-    InternetSettings().SetSearchAddress(Base() + QStringLiteral("/find?q=%s"));
+    m_shell->Settings().SetSearchAddress(Base() + QStringLiteral("/find?q=%s"));
     QVERIFY(TypeAndEnter(words));
     QCOMPARE(Page()->GetPageTitle(), QStringLiteral("found"));
     QCOMPARE(PagesAskedFor(), QStringList{QStringLiteral("/find?q=hello%20world")});
-    InternetSettings().SetSearchAddress(QString());
 }
 
 void TestAddressBox::boxShowsTheActivePagesAddressOnly()

@@ -335,11 +335,10 @@ void TestCommands::homeGoesToTheConfiguredHomePage()
     QCOMPARE(page->GetPageUrl(), QStringLiteral("about:blank"));
 
     const QUrl home = m_shell->WriteFile(QStringLiteral("home.html"), "<title>Home</title>");
-    InternetSettings().SetHomePage(home.toString());
+    m_shell->Settings().SetHomePage(home.toString());
     Command("Ac_HomePage")->trigger();
     QVERIFY(loaded.wait(20000));
     QCOMPARE(page->GetPageUrl(), home.toString());
-    InternetSettings().SetHomePage(QString());
 }
 
 void TestCommands::closeAllGoesShownFirstThenByTab()

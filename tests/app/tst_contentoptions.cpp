@@ -1,4 +1,3 @@
-#include "page/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "support/LoopbackServer.h"
 #include "support/ShellTestCase.h"
@@ -61,7 +60,6 @@ void TestContentOptions::cleanup()
 {
     m_server.reset();
     ShellTestCase::cleanup();
-    UserConfig = TUserConfig();
 }
 
 void TestContentOptions::SetOption(const char *command, bool allowed)

@@ -36,7 +36,7 @@ private Q_SLOTS:
     void mirrorsTheFolderWithItsPictures();
     void choosingAFavoriteOpensABackgroundPage();
     void linkLoopsAndDanglingLinksNeitherHangNorCrash();
-    void browserLinkEndsWithItsPage();
+    void addFavoriteTakesTheActivePage();
     void importAndExportRememberTheirFiles();
     void addFavoriteNeedsAPage();
     void organizeDialogRenamesAndDeletes();
@@ -47,15 +47,16 @@ private:
     void WriteShortcut(const QString &relativePath, const QString &url);
     QMenu *Built();
 
+    QTemporaryDir m_favorites;
     QString m_folder;
 };
 
 void TestFavoritesMenu::init()
 {
-    m_folder = FavoritesFolder::DefaultPath();
+    m_folder = m_favorites.filePath(QStringLiteral("Favorites"));
     QDir(m_folder).removeRecursively();
     QVERIFY(QDir().mkpath(m_folder));
-    ShellTestCase::init();
+    m_shell = std::make_unique<ShellFixture>(m_folder);
 }
 
 void TestFavoritesMenu::cleanup()
@@ -166,17 +167,6 @@ void TestFavoritesMenu::linkLoopsAndDanglingLinksNeitherHangNorCrash()
     QCOMPARE(back->actions().size(), 0);
 }
 
-void TestFavoritesMenu::browserLinkEndsWithItsPage()
-{
-    QTRY_VERIFY(m_shell->Main().FavoritesMenu()->Menu());
-    TFavoritesMenu *favorites = m_shell->Main().FavoritesMenu();
-    QPointer<TFrmWeb> page = m_shell->Main().ActivePage();
-    QCOMPARE(favorites->EmbeddedWB(), page->WebBrowser());
-    page->close();
-    QTRY_VERIFY(page.isNull());
-    QCOMPARE(favorites->EmbeddedWB(), nullptr);
-}
-
 namespace {
 
 // Closes the message box that long work shows when it is done, looking for it a while.
@@ -221,6 +211,29 @@ QAction *Entry(QMenu *menu, const QString &caption)
 }
 
 } // namespace
+
+void TestFavoritesMenu::addFavoriteTakesTheActivePage()
+{
+    TFrmWeb *first = m_shell->Main().ActivePage();
+    QVERIFY(ShellFixture::LoadAndWait(
+        first, m_shell->WriteFile(QStringLiteral("first.html"), "<title>First</title>").toString()));
+    TFrmWeb *second = m_shell->Main().OpenPage(
+        m_shell->WriteFile(QStringLiteral("second.html"), "<title>Second</title>").toString(), true);
+    QVERIFY(ShellFixture::WaitForLoad(second));
+    first->ActivatePage();
+    QCOMPARE(m_shell->Main().ActivePage(), first);
+
+    QObject scope;
+    QString offered;
+    QTimer::singleShot(0, &scope, [&offered] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            offered = dialog->findChild<QLineEdit *>()->text();
+            dialog->reject();
+        }
+    });
+    Entry(Built(), QStringLiteral("添加收藏"))->trigger();
+    QCOMPARE(offered, QStringLiteral("First"));
+}
 
 void TestFavoritesMenu::importAndExportRememberTheirFiles()
 {

@@ -1,6 +1,8 @@
+#include "page/U_UserConfig.h"
 #include "page/U_WebForm.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/shell/InternetSettings.h"
 #include "support/TestMain.h"
 
 #include <QMdiArea>
@@ -10,12 +12,13 @@ namespace {
 
 // A shell that writes down every call a page makes, in order, so the page's side of the two
 // contracts can be checked call by call.
-class RecordingShell : public IMainUiHandler, public IPageTabHandler
+class RecordingShell : public IMainUiHandler, public IPageTabHandler, public IPageShell
 {
 public:
     QStringList Calls;
     QMdiArea MdiClient;
     QList<TFrmWeb *> Pages;
+    std::function<TFrmWeb *(const QString &, bool)> Opener;
 
     virtual ~RecordingShell() = default;
 
@@ -53,6 +56,15 @@ public:
         Calls << QStringLiteral("SetPageTabCaption ") + Caption;
     }
     QString GetPageTabCaption(TFrmWeb *) override { return QString(); }
+
+    TFrmWeb *OpenPage(const QString &Address, bool Activate) override
+    {
+        return Opener(Address, Activate);
+    }
+    void RunCommand(TCommandId Command) override
+    {
+        Calls << QStringLiteral("RunCommand %1").arg(int(Command));
+    }
 };
 
 } // namespace
@@ -80,12 +92,17 @@ private:
     std::unique_ptr<BrowserProfile> m_profile;
     std::unique_ptr<RecordingShell> m_shell;
     QTemporaryDir m_files;
+    TUserConfig m_config;
+    InternetSettings m_settings{m_files.filePath(QStringLiteral("internet.ini"))};
 };
 
 void TestWebForm::init()
 {
     m_profile = std::make_unique<BrowserProfile>();
     m_shell = std::make_unique<RecordingShell>();
+    m_shell->Opener = [this](const QString &address, bool activate) {
+        return Open(address, activate);
+    };
     m_shell->MdiClient.resize(600, 400);
     m_shell->MdiClient.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_shell->MdiClient));
@@ -101,9 +118,8 @@ void TestWebForm::cleanup()
 
 TFrmWeb *TestWebForm::Open(const QString &Address, bool Activate)
 {
-    TPageHost host{&m_shell->MdiClient, m_profile->Profile(),
-                   [this](const QString &address, bool activate) { return Open(address, activate); },
-                   nullptr};
+    const TPageHost host{&m_shell->MdiClient, m_profile->Profile(), m_shell.get(), &m_config,
+                         &m_settings};
     return new TFrmWeb(Address, Activate, m_shell.get(), host);
 }
 

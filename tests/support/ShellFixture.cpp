@@ -33,12 +33,16 @@ public:
 };
 } // namespace
 
-ShellFixture::ShellFixture()
-    : m_loopbackOnly(std::make_unique<LoopbackOnly>()),
+ShellFixture::ShellFixture(const QString &favoritesPath)
+    : m_settings(m_files.filePath(QStringLiteral("internet.ini"))),
+      m_favoritesPath(favoritesPath.isEmpty() ? m_files.filePath(QStringLiteral("Favorites"))
+                                              : favoritesPath),
+      m_loopbackOnly(std::make_unique<LoopbackOnly>()),
       m_profile(std::make_unique<BrowserProfile>())
 {
     m_profile->Profile()->setUrlRequestInterceptor(m_loopbackOnly.get());
-    m_main = std::make_unique<TFrmMain>(m_profile->Profile());
+    m_main = std::make_unique<TFrmMain>(
+        TShellServices{m_profile->Profile(), &m_config, &m_settings, FavoritesPath()});
     m_main->showMaximized();
     m_main->activateWindow();
     if (!QTest::qWaitForWindowActive(m_main.get()))

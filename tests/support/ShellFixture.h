@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/U_FrmMain.h"
+#include "page/U_WebForm.h"
+#include "page/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
+#include "platform/shell/InternetSettings.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -17,14 +20,19 @@ class TStatusBar;
 class QWebEngineUrlRequestInterceptor;
 
 // The real main window on the real engine, shown and active with its first blank page loaded,
-// plus the handles a test needs to look at it as a user would.
+// plus the handles a test needs to look at it as a user would. Its settings, content options
+// and favorites folder are its own, in a temporary folder.
 class ShellFixture
 {
 public:
-    ShellFixture();
+    // FavoritesPath empty: a favorites folder in the fixture's own temporary folder.
+    explicit ShellFixture(const QString &favoritesPath = QString());
     ~ShellFixture();
 
     TFrmMain &Main() { return *m_main; }
+    InternetSettings &Settings() { return m_settings; }
+    const TUserConfig &Config() const { return m_config; }
+    QString FavoritesPath() const { return m_favoritesPath; }
     TPageTabStrip *Tabs() const;
     TIEAddress *AddressBox() const;
     TGauge *Gauge() const;
@@ -51,8 +59,11 @@ public:
     static QVariant RunScript(TFrmWeb *page, const QString &script);
 
 private:
+    QTemporaryDir m_files;
+    InternetSettings m_settings;
+    TUserConfig m_config;
+    QString m_favoritesPath;
     std::unique_ptr<QWebEngineUrlRequestInterceptor> m_loopbackOnly;
     std::unique_ptr<BrowserProfile> m_profile;
     std::unique_ptr<TFrmMain> m_main;
-    QTemporaryDir m_files;
 };

@@ -1,6 +1,6 @@
 #include "platform/browser/ContentFilter.h"
 
-#include "platform/browser/DownloadControl.h"
+#include "core/DownloadControl.h"
 
 using namespace DownloadControl;
 using Info = QWebEngineUrlRequestInfo;

@@ -1,7 +1,7 @@
 #include "platform/browser/TEmbeddedWB.h"
 
 #include "core/AddressInterpreter.h"
-#include "platform/browser/DownloadControl.h"
+#include "core/DownloadControl.h"
 #include "platform/browser/ContentFilter.h"
 #include "platform/browser/TWebPage.h"
 #include "platform/shell/ErrorReport.h"
@@ -19,8 +19,10 @@
 
 #include <utility>
 
-TEmbeddedWB::TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent)
+TEmbeddedWB::TEmbeddedWB(QWebEngineProfile *profile, const InternetSettings &Settings,
+                         QWidget *parent)
     : QWebEngineView(parent),
+      m_settings(Settings),
       m_page(new TWebPage(profile, this)),
       m_contentFilter(new ContentFilter(this)),
       m_downloadOptions(DownloadControl::PageDefault)
@@ -137,7 +139,7 @@ void TEmbeddedWB::Navigate2(const QString &URL, int Flags)
 {
     using AddressInterpreter::Interpretation;
     const Interpretation meant =
-        AddressInterpreter::Interpret(URL, InternetSettings().AddressOptions());
+        AddressInterpreter::Interpret(URL, m_settings.AddressOptions());
     if (meant.kind == Interpretation::Kind::Empty)
         throw ShellError(QStringLiteral("没有可以打开的地址。"));
     TEmbeddedWB *target = this;

@@ -11,6 +11,7 @@ class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 class TWebPage;
 class ContentFilter;
+class InternetSettings;
 
 // The browser control of a page on Qt WebEngine. It offers the operations a page needs
 // (navigate, back, forward, stop, refresh, the document's title and address, the tool bar flag)
@@ -31,7 +32,9 @@ public:
     // left to refuse the rest.
     static constexpr int MaxRefusedPopupsListed = 100;
 
-    explicit TEmbeddedWB(QWebEngineProfile *profile, QWidget *parent = nullptr);
+    // Typed addresses are read under Settings, which must outlive the control.
+    TEmbeddedWB(QWebEngineProfile *profile, const InternetSettings &Settings,
+                QWidget *parent = nullptr);
 
     // Starts a navigation to what URL stands for; text that is no address opens a page that says
     // so. Throws ShellError for an empty address.
@@ -114,6 +117,7 @@ private:
         QString Text;
     };
 
+    const InternetSettings &m_settings;
     TWebPage *m_page;
     ContentFilter *m_contentFilter;
     int m_downloadOptions;

@@ -104,14 +104,14 @@ void TFavoritesMenu::AddCommands()
 
 void TFavoritesMenu::AddFavorites()
 {
-    const QString url = m_browser ? m_browser->DocumentUrl() : QString();
-    if (url.isEmpty()) {
+    const PageToAdd page = m_pageToAdd ? m_pageToAdd() : PageToAdd();
+    if (page.url.isEmpty()) {
         QMessageBox::information(m_owner, QStringLiteral("添加收藏"),
                                  QStringLiteral("没有打开的网页可以收藏。"));
         return;
     }
-    const QString title = m_browser->DocumentTitle();
-    TAddFavoriteDialog dialog(m_favoritesPath, title.isEmpty() ? url : title, url, m_owner);
+    const QString title = page.title.isEmpty() ? page.url : page.title;
+    TAddFavoriteDialog dialog(m_favoritesPath, title, page.url, m_owner);
     if (dialog.exec() == QDialog::Accepted)
         Rebuild();
 }

@@ -2,13 +2,13 @@
 
 #include "platform/favorites/FavoritesFolder.h"
 
-#include "platform/browser/TEmbeddedWB.h"
-
 #include <QIcon>
 #include <QList>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 class QAction;
 class QMenuBar;
@@ -50,14 +50,18 @@ public:
     void Rebuild();
     QMenu *Menu() const { return m_menu; }
 
-    // The browser whose page "添加收藏" adds; the link ends with the browser.
-    void SetEmbeddedWB(TEmbeddedWB *Browser) { m_browser = Browser; }
-    TEmbeddedWB *EmbeddedWB() const { return m_browser; }
+    // The page that "添加收藏" adds, read when the entry is chosen: an empty address for none.
+    struct PageToAdd
+    {
+        QString title;
+        QString url;
+    };
+    void SetPageToAdd(std::function<PageToAdd()> Reader) { m_pageToAdd = std::move(Reader); }
 
     static QString CutCaption(const QString &Name);
 
-    // "添加收藏": the linked page into the add-favorite dialog, then a rebuild. Refused with a
-    // message when no page is linked or it has no address.
+    // "添加收藏": the page to add into the add-favorite dialog, then a rebuild. Refused with a
+    // message when there is no page or it has no address.
     void AddFavorites();
     // "整理收藏夹": the organize dialog on the favorites folder, then a rebuild.
     void OrganizeFavorites();
@@ -89,7 +93,7 @@ private:
     QPointer<QMenu> m_menu;
     QString m_favoritesPath;
     QList<QIcon> m_images;
-    QPointer<TEmbeddedWB> m_browser;
+    std::function<PageToAdd()> m_pageToAdd;
     TImportFavorite *m_import = nullptr;
     TExportFavorite *m_export = nullptr;
 };

@@ -9,7 +9,7 @@ const QString HomePageKey = QStringLiteral("HomePage");
 const QString SearchAddressKey = QStringLiteral("SearchAddress");
 } // namespace
 
-QString InternetSettings::FilePath()
+QString InternetSettings::DefaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
         + QStringLiteral("/internet.ini");
@@ -17,26 +17,26 @@ QString InternetSettings::FilePath()
 
 QString InternetSettings::HomePage() const
 {
-    const QSettings settings(FilePath(), QSettings::IniFormat);
+    const QSettings settings(m_filePath, QSettings::IniFormat);
     const QString home = settings.value(HomePageKey).toString().trimmed();
     return home.isEmpty() ? QString::fromLatin1(DefaultHomePage) : home;
 }
 
 void InternetSettings::SetHomePage(const QString &Address)
 {
-    QSettings settings(FilePath(), QSettings::IniFormat);
+    QSettings settings(m_filePath, QSettings::IniFormat);
     settings.setValue(HomePageKey, Address);
 }
 
 QString InternetSettings::SearchAddress() const
 {
-    const QSettings settings(FilePath(), QSettings::IniFormat);
+    const QSettings settings(m_filePath, QSettings::IniFormat);
     return settings.value(SearchAddressKey).toString().trimmed();
 }
 
 void InternetSettings::SetSearchAddress(const QString &Template)
 {
-    QSettings settings(FilePath(), QSettings::IniFormat);
+    QSettings settings(m_filePath, QSettings::IniFormat);
     settings.setValue(SearchAddressKey, Template);
 }
 

@@ -4,12 +4,16 @@
 
 #include <QString>
 
-// The Internet settings of our platform: its own small settings file in the user's
+// The Internet settings of our platform: its own small settings file, by default in the user's
 // configuration folder, read when asked. The shell itself stores nothing.
 class InternetSettings
 {
 public:
     static constexpr auto DefaultHomePage = "about:blank";
+
+    explicit InternetSettings(const QString &FilePath) : m_filePath(FilePath) {}
+    // internet.ini in the user's configuration folder.
+    static QString DefaultFilePath();
 
     QString HomePage() const;
     void SetHomePage(const QString &Address);
@@ -21,5 +25,5 @@ public:
     AddressInterpreter::Options AddressOptions() const;
 
 private:
-    static QString FilePath();
+    QString m_filePath;
 };

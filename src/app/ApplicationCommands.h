@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+class TCommands;
+class TPageList;
+
+// The program as a whole: quitting, once every page agrees, and the about box.
+class TApplicationCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    TApplicationCommands(const TCommands &Commands, TPageList &Pages, QWidget *Window);
+
+    // Whether every page agreed to quit: the window may then close.
+    bool QuitAgreed() const { return m_quitAgreed; }
+
+private:
+    void Ac_QuitExecute();
+    void Ac_AboutExecute();
+
+    TPageList &m_pages;
+    QWidget *m_window;
+    bool m_quitAgreed = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QFileDialog;
+class QMenuBar;
+class QWidget;
+class TFavoritesMenu;
+class TPageList;
+
+// The favorites menu over the favorites folder, with its import and export file prompts and its
+// pictures; a chosen favorite opens in a new page.
+class TFavoritesCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    TFavoritesCommands(const QString &FavoritesPath, TPageList &Pages, QWidget *Window);
+
+    TFavoritesMenu *Menu() const { return m_favoritesMenu; }
+    // Makes sure the folder exists and puts the menu, filled, in the menu bar.
+    void BuildMenu(QMenuBar *MainMenu);
+    // imgFavorite: folder, shortcut, add, organize, import, export.
+    void AssignPictures();
+
+private:
+    void FavoritesMenuURLSelected(const QString &Url);
+    void FavoritesMenuItemImageIndex(QAction *MenuItem, int MenuType, int &ImageIndex);
+    void FavoritesMenuImportClick(QString &LocalPath);
+    void FavoritesMenuExportClick(QString &LocalPath);
+
+    TPageList &m_pages;
+    QWidget *m_window;
+    TFavoritesMenu *m_favoritesMenu;
+    QFileDialog *Opd = nullptr;
+    QFileDialog *Sdl = nullptr;
+};

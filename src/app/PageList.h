@@ -1,0 +1,68 @@
+#pragma once
+
+#include "page/U_WebForm.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class IMainUiHandler;
+class QPoint;
+class TPageTabStrip;
+class TUndoMenu;
+
+// The open pages and their tabs. It opens pages, keeps the tab strip's rules (a chosen tab shows
+// its page, a double click closes it, rows grow and shrink with the tabs), asks pages before
+// they close, and records every page that closes in the undo menu. It carries out the main
+// window's side of IPageTabHandler.
+class TPageList : public QObject
+{
+    Q_OBJECT
+
+public:
+    TPageList(IMainUiHandler *UiHandler, const TPageHost &Host, TPageTabStrip *PageControl,
+              TUndoMenu *UndoMenu, QObject *parent);
+
+    TFrmWeb *OpenPage(const QString &Address, bool Activate);
+    TFrmWeb *ActivePage() const;
+    int ShownPageCount() const;
+    int Count() const;
+    TFrmWeb *PageOfTab(int Index) const;
+
+    // Shown pages from the last child on, then the background pages in tab order: the order in
+    // which closing all of them takes them.
+    QList<TFrmWeb *> PagesInClosingOrder() const;
+    // Asks the pages in this order whether they may go; WhenAllAgreed runs when none asked to
+    // stay.
+    void AskPages(const QList<TFrmWeb *> &Pages, const std::function<void()> &WhenAllAgreed);
+    // Closes the pages in this order once every one of them agreed.
+    void ClosePages(const QList<TFrmWeb *> &Pages);
+    // Deletes every page without asking or recording it: the pages go with the window.
+    void DiscardPages();
+
+    int AddPageTab(const QString &Caption, TFrmWeb *Page);
+    void RemovePageTab(TFrmWeb *Page);
+    void SetPageTabImage(TFrmWeb *Page, int ImageIndex);
+    void SetPageTabCaption(TFrmWeb *Page, const QString &Caption);
+    QString GetPageTabCaption(TFrmWeb *Page) const;
+
+Q_SIGNALS:
+    // The last tab went: nothing of a closed page may stay on show.
+    void NoPageLeft();
+
+private:
+    void PageControlChange();
+    void PageControlMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                              bool DoubleClick, const QPoint &Point);
+    void PageControlMouseMove(const QPoint &Point);
+    void AdjustTabStripHeight();
+    void ActivateShownNeighbour(int Index);
+
+    IMainUiHandler *m_uiHandler;
+    TPageHost m_host;
+    TPageTabStrip *PageControl;
+    TUndoMenu *m_undoMenu;
+    int FTabRows = 1;
+    bool m_discardingPages = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class InternetSettings;
+class QWebEngineProfile;
+class TUserConfig;
+
+// What the main window is given to work with, made by whoever creates it (the program, or a test
+// over temporary folders). Each must outlive the window.
+struct TShellServices
+{
+    QWebEngineProfile *profile = nullptr;
+    TUserConfig *config = nullptr;
+    InternetSettings *settings = nullptr;
+    QString favoritesPath;
+};
