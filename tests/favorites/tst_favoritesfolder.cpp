@@ -1,6 +1,6 @@
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/InternetShortcut.h"
-#include "platform/favorites/TFavoritesMenu.h"
+#include "platform/favorites/MenuCaption.h"
 
 #include <QDir>
 #include <QtTest>
@@ -103,7 +103,7 @@ void TestFavoritesFolder::captionsAreCutAtFiftyBytes()
 {
     QFETCH(QString, name);
     QFETCH(QString, shown);
-    QCOMPARE(TFavoritesMenu::CutCaption(name), shown);
+    QCOMPARE(MenuCaption::Cut(name), shown);
 }
 
 QTEST_GUILESS_MAIN(TestFavoritesFolder)

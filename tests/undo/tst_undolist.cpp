@@ -1,12 +1,9 @@
-#include "page/U_UserConfig.h"
 #include "undo/U_UndoList.h"
 
 #include <QtTest>
 
-using namespace DownloadControl;
-
-// The closed-page list and the content options' flag rules: no window needed.
-class TestUndoListAndOptions : public QObject
+// The closed-page list: no window needed.
+class TestUndoList : public QObject
 {
     Q_OBJECT
 
@@ -19,23 +16,19 @@ private Q_SLOTS:
     void oleDates_data();
     void oleDates();
 
-    void downloadOptionSteps_data();
-    void downloadOptionSteps();
-    void stepsFollowTheOrderOfTheOptions();
-
 private:
     static TPageUndoList *NewList(int maxCount);
     static QStringList Urls(IPageUndoList &list);
 };
 
-TPageUndoList *TestUndoListAndOptions::NewList(int maxCount)
+TPageUndoList *TestUndoList::NewList(int maxCount)
 {
     auto *list = new TPageUndoList;
     list->SetMaxCount(maxCount);
     return list;
 }
 
-QStringList TestUndoListAndOptions::Urls(IPageUndoList &list)
+QStringList TestUndoList::Urls(IPageUndoList &list)
 {
     QStringList urls;
     for (int i = 0; i < list.ItemCount(); ++i)
@@ -43,7 +36,7 @@ QStringList TestUndoListAndOptions::Urls(IPageUndoList &list)
     return urls;
 }
 
-void TestUndoListAndOptions::newestFirstAndBounded()
+void TestUndoList::newestFirstAndBounded()
 {
     TInterfaceRef<IPageUndoList> list(NewList(20));
     TUndoItem *first = list->AddItem({QStringLiteral("t0"), QStringLiteral("u0"), 1.5});
@@ -61,7 +54,7 @@ void TestUndoListAndOptions::newestFirstAndBounded()
     QCOMPARE(Urls(*list.get()).count(QStringLiteral("u20")), 2);
 }
 
-void TestUndoListAndOptions::removeKeepsTheOthersInOrder()
+void TestUndoList::removeKeepsTheOthersInOrder()
 {
     TInterfaceRef<IPageUndoList> list(NewList(20));
     for (const char *url : {"a", "b", "c", "d"})
@@ -71,7 +64,7 @@ void TestUndoListAndOptions::removeKeepsTheOthersInOrder()
                                              QStringLiteral("a")}));
 }
 
-void TestUndoListAndOptions::setMaxCountTrimsTheOldest()
+void TestUndoList::setMaxCountTrimsTheOldest()
 {
     TInterfaceRef<IPageUndoList> list(NewList(20));
     for (const char *url : {"a", "b", "c", "d", "e"})
@@ -84,7 +77,7 @@ void TestUndoListAndOptions::setMaxCountTrimsTheOldest()
                                              QStringLiteral("c")}));
 }
 
-void TestUndoListAndOptions::indexOutsideTheListFails()
+void TestUndoList::indexOutsideTheListFails()
 {
     TInterfaceRef<IPageUndoList> list(NewList(20));
     list->AddItem({});
@@ -92,7 +85,7 @@ void TestUndoListAndOptions::indexOutsideTheListFails()
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, list->GetItem(-1));
 }
 
-void TestUndoListAndOptions::referenceCountingReportsItsHolders()
+void TestUndoList::referenceCountingReportsItsHolders()
 {
     IPageUndoList *list = NewList(20);
     QCOMPARE(list->AddRef(), 1);
@@ -103,7 +96,7 @@ void TestUndoListAndOptions::referenceCountingReportsItsHolders()
     QCOMPARE(list->Release(), 0); // destroyed here; a leak or double free shows under a checker
 }
 
-void TestUndoListAndOptions::oleDates_data()
+void TestUndoList::oleDates_data()
 {
     QTest::addColumn<QDateTime>("time");
     QTest::addColumn<double>("oleDate");
@@ -114,72 +107,12 @@ void TestUndoListAndOptions::oleDates_data()
     QTest::newRow("six in the evening") << QDateTime(QDate(2006, 12, 31), QTime(18, 0)) << 39082.75;
 }
 
-void TestUndoListAndOptions::oleDates()
+void TestUndoList::oleDates()
 {
     QFETCH(QDateTime, time);
     QFETCH(double, oleDate);
     QCOMPARE(DateTimeToOleDate(time), oleDate);
 }
 
-void TestUndoListAndOptions::downloadOptionSteps_data()
-{
-    QTest::addColumn<QList<bool>>("allowed"); // ActiveX, image, Java, sound, video, script
-    QTest::addColumn<int>("before");
-    QTest::addColumn<int>("after");
-
-    const QList<bool> all{true, true, true, true, true, true};
-    QTest::newRow("all allowed keeps the page's own flags") << all << PageDefault << 0x70;
-    QTest::newRow("all refused") << QList<bool>{false, false, false, false, false, false}
-                                 << PageDefault << 0x780;
-    QTest::newRow("flags outside the seven survive") << QList<bool>{false, false, false, false,
-                                                                    false, false}
-                                                     << (PageDefault | 0x4 | 0x10000)
-                                                     << (0x780 | 0x4 | 0x10000);
-    QTest::newRow("sounds off clears only its flag")
-        << QList<bool>{true, true, true, false, true, false} << (PageDefault | DLCTL_NO_SCRIPTS)
-        << ((PageDefault & ~DLCTL_BGSOUNDS) | DLCTL_NO_SCRIPTS);
-    QTest::newRow("Java off sets only its flag")
-        << QList<bool>{true, true, false, true, true, true} << PageDefault
-        << (PageDefault | DLCTL_NO_JAVA);
-    QTest::newRow("ActiveX off sets both of its flags")
-        << QList<bool>{false, true, true, true, true, true} << PageDefault
-        << (PageDefault | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS);
-    QTest::newRow("back on restores the flags") << all << 0x780 << 0x70;
-}
-
-void TestUndoListAndOptions::downloadOptionSteps()
-{
-    QFETCH(QList<bool>, allowed);
-    QFETCH(int, before);
-    QFETCH(int, after);
-
-    TUserConfig config;
-    config.SetAllowActivex(allowed[0]);
-    config.SetAllowImage(allowed[1]);
-    config.SetAllowJava(allowed[2]);
-    config.SetAllowBkSound(allowed[3]);
-    config.SetAllowVideo(allowed[4]);
-    config.SetAllowScript(allowed[5]);
-    QCOMPARE(config.DownloadOptionSteps(before).back(), after);
-}
-
-void TestUndoListAndOptions::stepsFollowTheOrderOfTheOptions()
-{
-    TUserConfig config;
-    config.SetAllowActivex(false);
-    config.SetAllowImage(false);
-    config.SetAllowJava(false);
-    config.SetAllowVideo(false);
-    config.SetAllowScript(false);
-    config.SetAllowBkSound(false);
-    const std::array<int, 6> steps = config.DownloadOptionSteps(PageDefault);
-    QCOMPARE(steps[0], 0x670);
-    QCOMPARE(steps[1], 0x660);
-    QCOMPARE(steps[2], 0x760);
-    QCOMPARE(steps[3], 0x740);
-    QCOMPARE(steps[4], 0x7c0);
-    QCOMPARE(steps[5], 0x780);
-}
-
-QTEST_GUILESS_MAIN(TestUndoListAndOptions)
+QTEST_GUILESS_MAIN(TestUndoList)
 #include "tst_undolist.moc"

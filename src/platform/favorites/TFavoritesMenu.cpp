@@ -2,13 +2,13 @@
 
 #include "platform/favorites/FavoritesDialogs.h"
 #include "platform/favorites/FavoritesFolder.h"
+#include "platform/favorites/MenuCaption.h"
 #include "platform/favorites/TFavoritesTransfer.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QStringEncoder>
 
 namespace {
 QString MenuText(const QString &Caption)
@@ -19,22 +19,6 @@ QString MenuText(const QString &Caption)
 } // namespace
 
 TFavoritesMenu::TFavoritesMenu(QWidget *owner) : QObject(owner), m_owner(owner) { }
-
-QString TFavoritesMenu::CutCaption(const QString &Name)
-{
-    QStringEncoder gb18030("GB18030");
-    int bytes = 0;
-    qsizetype at = 0;
-    while (at < Name.size()) {
-        const qsizetype length = Name.at(at).isHighSurrogate() && at + 1 < Name.size() ? 2 : 1;
-        const int size = int(QByteArray(gb18030.encode(Name.mid(at, length))).size());
-        if (bytes + size > MaxWidth)
-            return Name.left(at) + QStringLiteral("...");
-        bytes += size;
-        at += length;
-    }
-    return Name;
-}
 
 void TFavoritesMenu::CreateMenu(QMenuBar *MainMenu, int MenuPosition)
 {
@@ -151,7 +135,7 @@ void TFavoritesMenu::FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Lis
             AddFolder(Menu, entry.Name, entry.Path, Ancestors);
             continue;
         }
-        QAction *item = AddItem(Menu, CutCaption(entry.Name), mtShortcut);
+        QAction *item = AddItem(Menu, MenuCaption::Cut(entry.Name), mtShortcut);
         item->setToolTip(entry.Name);
         const QString file = entry.Path;
         // The address is read when the entry is chosen, so it is always the file's current one.

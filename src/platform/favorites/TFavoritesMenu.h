@@ -32,8 +32,6 @@ public:
         mtImport = 6,
         mtExport = 7
     };
-    // Captions longer than this many bytes (GB18030) are cut and end in "...".
-    static constexpr int MaxWidth = 50;
     // Folders nested deeper than this are not opened: a guard against link loops.
     static constexpr int MaxDepth = 64;
 
@@ -57,8 +55,6 @@ public:
         QString url;
     };
     void SetPageToAdd(std::function<PageToAdd()> Reader) { m_pageToAdd = std::move(Reader); }
-
-    static QString CutCaption(const QString &Name);
 
     // "添加收藏": the page to add into the add-favorite dialog, then a rebuild. Refused with a
     // message when there is no page or it has no address.
