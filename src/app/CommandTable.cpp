@@ -16,9 +16,9 @@ namespace {
 // a standard one of the style.
 struct Picture
 {
-    int Index;
-    const char *ThemeName;
-    QStyle::StandardPixmap Fallback;
+    int index;
+    const char *themeName;
+    QStyle::StandardPixmap fallback;
 };
 
 constexpr Picture Pictures[] = {
@@ -69,8 +69,8 @@ QIcon ThemePicture(const char *Name, QStyle::StandardPixmap Fallback)
 QIcon ToolBarImage(int Index)
 {
     for (const Picture &picture : Pictures) {
-        if (picture.Index == Index)
-            return ThemePicture(picture.ThemeName, picture.Fallback);
+        if (picture.index == Index)
+            return ThemePicture(picture.themeName, picture.fallback);
     }
     return QIcon();
 }

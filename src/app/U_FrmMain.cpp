@@ -40,7 +40,7 @@ constexpr int BarHeight = 22;
 } // namespace
 
 TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
-    : QMainWindow(parent), m_services(Services), FCommands(this)
+    : QMainWindow(parent), m_services(Services), m_commands(this)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QString::fromLatin1(Caption));
@@ -68,13 +68,13 @@ void TFrmMain::CreateCommandGroups()
 {
     const TPageHost host{MdiClient, m_services.profile, this, m_services.config,
                          m_services.settings};
-    m_pages = new TPageList(this, host, PageControl, FUndoMenu, this);
+    m_pages = new TPageList(this, host, PageControl, m_undoMenu, this);
     connect(m_pages, &TPageList::NoPageLeft, this, &TFrmMain::ShowNoPage);
     m_navigation =
-        new TNavigationCommands(FCommands, *m_pages, cobAddress, *m_services.settings, this);
-    new TPageListCommands(FCommands, *m_pages, cobAddress, FUndoMenu, this);
-    new TContentOptionCommands(FCommands, *m_services.config, *m_pages, this);
-    m_application = new TApplicationCommands(FCommands, *m_pages, this);
+        new TNavigationCommands(m_commands, *m_pages, cobAddress, *m_services.settings, this);
+    new TPageListCommands(m_commands, *m_pages, cobAddress, m_undoMenu, this);
+    new TContentOptionCommands(m_commands, *m_services.config, *m_pages, this);
+    m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
     connect(m_siteButton, &QToolButton::clicked, this,
             [this] { ErrorReport::Guard([this] { m_navigation->VisitSite(); }); });
@@ -92,7 +92,7 @@ void TFrmMain::showEvent(QShowEvent *event)
 void TFrmMain::FormShow()
 {
     cobAddress->setFocus();
-    FCommands[TCommandId::Ac_Blank]->trigger();
+    m_commands[TCommandId::Ac_Blank]->trigger();
     // Done while the engine starts the first page: a large favorites folder and the icon
     // theme's look-ups must not hold it up.
     QTimer::singleShot(0, this, [this] {
@@ -105,9 +105,9 @@ void TFrmMain::FormShow()
 
 void TFrmMain::AssignPictures()
 {
-    FCommands.AssignPictures();
+    m_commands.AssignPictures();
     QApplication::setWindowIcon(ThemePicture("web-browser", QStyle::SP_ComputerIcon));
-    btnAddress->setIcon(FCommands[TCommandId::Ac_Go]->icon());
+    btnAddress->setIcon(m_commands[TCommandId::Ac_Go]->icon());
     m_siteButton->setIcon(ToolBarImage(4));
     m_favorites->AssignPictures();
 }
@@ -115,12 +115,12 @@ void TFrmMain::AssignPictures()
 void TFrmMain::CreateMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu"));
-    BuildMainMenu(menuBar(), FCommands);
+    BuildMainMenu(menuBar(), m_commands);
     pmnBack = new QMenu(this);
     pmnBack->setObjectName(QStringLiteral("pmnBack"));
     pmnForward = new QMenu(this);
     pmnForward->setObjectName(QStringLiteral("pmnForward"));
-    FUndoMenu = new TUndoMenu(this);
+    m_undoMenu = new TUndoMenu(this);
 }
 
 void TFrmMain::CreateCoolBar()
@@ -133,7 +133,7 @@ void TFrmMain::CreateCoolBar()
     tblMainToolBar->setMinimumHeight(BarHeight);
     tblMainToolBar->setCursor(Qt::PointingHandCursor);
     m_siteButton =
-        BuildMainToolBar(tblMainToolBar, FCommands, {pmnBack, pmnForward, FUndoMenu->Menu()});
+        BuildMainToolBar(tblMainToolBar, m_commands, {pmnBack, pmnForward, m_undoMenu->Menu()});
     m_siteButton->setText(QString::fromUtf8(TNavigationCommands::SiteCaption));
     m_siteButton->setToolTip(QString::fromLatin1(TNavigationCommands::SiteAddress));
     addToolBarBreak();
@@ -243,7 +243,7 @@ int TFrmMain::ShownPageCount() const
 
 IPageUndoList *TFrmMain::UndoList() const
 {
-    return FUndoMenu->List();
+    return m_undoMenu->List();
 }
 
 TFavoritesMenu *TFrmMain::FavoritesMenu() const
@@ -270,7 +270,7 @@ TFrmWeb *TFrmMain::OpenPage(const QString &Address, bool Activate)
 
 void TFrmMain::RunCommand(TCommandId Command)
 {
-    FCommands[Command]->trigger();
+    m_commands[Command]->trigger();
 }
 
 // --- IMainUiHandler --------------------------------------------------------------------------
@@ -285,8 +285,8 @@ void TFrmMain::ActivePageChanged()
     SetProgress(page->Progress());
     // Back and forward follow the page at once: the previous page's state would offer a step
     // this page cannot take.
-    FCommands[TCommandId::Ac_Back]->setEnabled(page->WebBrowser()->CanGoBack());
-    FCommands[TCommandId::Ac_Forward]->setEnabled(page->WebBrowser()->CanGoForward());
+    m_commands[TCommandId::Ac_Back]->setEnabled(page->WebBrowser()->CanGoBack());
+    m_commands[TCommandId::Ac_Forward]->setEnabled(page->WebBrowser()->CanGoForward());
     ShowCaptionOf(page);
     if (page->WebBrowser()->HasDocument())
         page->WebBrowser()->setFocus();
@@ -307,8 +307,8 @@ void TFrmMain::ShowNoPage()
     cobAddress->SetCurrentAddress(QString());
     SetProgress(0);
     SetStatusText(QString());
-    FCommands[TCommandId::Ac_Back]->setEnabled(false);
-    FCommands[TCommandId::Ac_Forward]->setEnabled(false);
+    m_commands[TCommandId::Ac_Back]->setEnabled(false);
+    m_commands[TCommandId::Ac_Forward]->setEnabled(false);
     ShowCaptionOf(nullptr);
 }
 
@@ -330,9 +330,9 @@ void TFrmMain::SetStatusText(const QString &Text)
 void TFrmMain::CommandStateChanged(int Command, bool Enabled)
 {
     if (Command == TEmbeddedWB::CSC_NAVIGATEFORWARD)
-        FCommands[TCommandId::Ac_Forward]->setEnabled(Enabled);
+        m_commands[TCommandId::Ac_Forward]->setEnabled(Enabled);
     else if (Command == TEmbeddedWB::CSC_NAVIGATEBACK)
-        FCommands[TCommandId::Ac_Back]->setEnabled(Enabled);
+        m_commands[TCommandId::Ac_Back]->setEnabled(Enabled);
 }
 
 IPageTabHandler *TFrmMain::GetTabHandler()

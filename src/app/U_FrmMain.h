@@ -89,10 +89,10 @@ private:
     void PlaceGauge();
 
     TShellServices m_services;
-    TCommands FCommands;
+    TCommands m_commands;
     QMenu *pmnBack = nullptr;
     QMenu *pmnForward = nullptr;
-    TUndoMenu *FUndoMenu = nullptr;
+    TUndoMenu *m_undoMenu = nullptr;
 
     QMdiArea *MdiClient = nullptr;
     QToolBar *tblMainToolBar = nullptr;

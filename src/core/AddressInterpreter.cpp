@@ -134,7 +134,7 @@ bool HasRequiredParts(const QUrl &url)
 
 std::optional<QUrl> ViewSourceUrl(const QString &inner, Options options)
 {
-    options.SearchTemplate.clear();
+    options.searchTemplate.clear();
     const Interpretation source = Interpret(inner, options);
     if (source.kind != Kind::Address ||
         !IsOneOf(source.url.scheme(),
@@ -160,11 +160,11 @@ std::optional<QUrl> LocalFileUrl(const QString &typed, const Options &options)
     if (typed.startsWith(QLatin1Char('/')))
         return QUrl::fromLocalFile(QDir::cleanPath(typed));
     const bool inHome = typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/"));
-    if (inHome && !options.HomePath.isEmpty())
-        return QUrl::fromLocalFile(QDir::cleanPath(options.HomePath + typed.mid(1)));
-    if (options.WorkingDirectory.isEmpty())
+    if (inHome && !options.homePath.isEmpty())
+        return QUrl::fromLocalFile(QDir::cleanPath(options.homePath + typed.mid(1)));
+    if (options.workingDirectory.isEmpty())
         return std::nullopt;
-    const QFileInfo file(QDir(options.WorkingDirectory), typed);
+    const QFileInfo file(QDir(options.workingDirectory), typed);
     if (!file.exists())
         return std::nullopt;
     return QUrl::fromLocalFile(file.absoluteFilePath());
@@ -206,7 +206,7 @@ Interpretation Interpret(const QString &text, const Options &options)
         return Result(url);
     if (auto url = SchemelessNetworkUrl(typed))
         return Result(url);
-    return Result(SearchUrl(typed, options.SearchTemplate));
+    return Result(SearchUrl(typed, options.searchTemplate));
 }
 
 QString NotAnAddressPage(const QString &text)

@@ -32,11 +32,11 @@ namespace AddressInterpreter {
 struct Options
 {
     // A search address with "%s" where the words go, from the Internet settings; empty: none.
-    QString SearchTemplate;
+    QString searchTemplate;
     // The folder that "~" stands for.
-    QString HomePath;
+    QString homePath;
     // Where relative paths of existing files are looked up (the command line); empty: never.
-    QString WorkingDirectory;
+    QString workingDirectory;
 };
 
 struct Interpretation

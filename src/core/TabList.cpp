@@ -3,7 +3,7 @@
 int TabList::IndexOfPage(const QObject *Page) const
 {
     for (int i = 0; i < Count(); ++i) {
-        if (m_tabs.at(i).Page == Page)
+        if (m_tabs.at(i).page == Page)
             return i;
     }
     return -1;

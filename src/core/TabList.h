@@ -14,9 +14,9 @@ class TabList
 public:
     struct Tab
     {
-        QString Caption;
-        QObject *Page = nullptr;
-        int ImageIndex = 0;
+        QString caption;
+        QObject *page = nullptr;
+        int imageIndex = 0;
     };
 
     int Count() const { return int(m_tabs.size()); }
@@ -35,8 +35,8 @@ public:
     // An index outside the tabs selects none.
     void Select(int index);
 
-    void SetCaption(int index, const QString &Caption) { m_tabs[index].Caption = Caption; }
-    void SetImageIndex(int index, int ImageIndex) { m_tabs[index].ImageIndex = ImageIndex; }
+    void SetCaption(int index, const QString &Caption) { m_tabs[index].caption = Caption; }
+    void SetImageIndex(int index, int ImageIndex) { m_tabs[index].imageIndex = ImageIndex; }
 
 private:
     QList<Tab> m_tabs;

@@ -39,10 +39,10 @@ TFrmWeb::TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandle
 TFrmWeb::~TFrmWeb()
 {
     FormDestroy();
-    if (FSubWindow) {
+    if (m_subWindow) {
         // Leave the frame before it goes, so that deleting the frame does not delete us again.
         setParent(nullptr);
-        delete FSubWindow.data();
+        delete m_subWindow.data();
     }
 }
 
@@ -96,21 +96,21 @@ void TFrmWeb::NavigatePage(const QString &Address, bool NewWindow)
 
 void TFrmWeb::ActivatePage()
 {
-    if (!FSubWindow) {
+    if (!m_subWindow) {
         // Pages fill the frame; their tabs, not window frames, show and close them.
-        FSubWindow = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
-        FSubWindow->setWidget(this);
+        m_subWindow = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
+        m_subWindow->setWidget(this);
         connect(m_host.frame, &QMdiArea::subWindowActivated, this,
                 &TFrmWeb::MdiChildActivated);
-        m_host.frame->addSubWindow(FSubWindow);
+        m_host.frame->addSubWindow(m_subWindow);
     }
-    FSubWindow->showMaximized();
-    m_host.frame->setActiveSubWindow(FSubWindow);
+    m_subWindow->showMaximized();
+    m_host.frame->setActiveSubWindow(m_subWindow);
 }
 
 bool TFrmWeb::IsActive() const
 {
-    return FSubWindow && m_host.frame->currentSubWindow() == FSubWindow;
+    return m_subWindow && m_host.frame->currentSubWindow() == m_subWindow;
 }
 
 void TFrmWeb::MdiChildActivated(QMdiSubWindow *Window)
@@ -118,7 +118,7 @@ void TFrmWeb::MdiChildActivated(QMdiSubWindow *Window)
     // A null window means the application lost the focus: the pages keep their state.
     if (!Window)
         return;
-    const bool active = Window == FSubWindow;
+    const bool active = Window == m_subWindow;
     if (active && !m_formActive) {
         m_formActive = true;
         FormActivate();

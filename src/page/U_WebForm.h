@@ -57,9 +57,9 @@ public:
     int Progress() const { return FProgress; }
     int TabImage() const { return FTabImage; }
     // Shown: an MDI child of the main window. Active: the shown page in front.
-    bool IsShown() const { return FSubWindow != nullptr; }
+    bool IsShown() const { return m_subWindow != nullptr; }
     bool IsActive() const;
-    QMdiSubWindow *SubWindow() const { return FSubWindow; }
+    QMdiSubWindow *SubWindow() const { return m_subWindow; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -91,6 +91,6 @@ private:
     TPageHost m_host;
     TEmbeddedWB *m_webBrowser = nullptr;
     TPopupBar *m_popupBar = nullptr;
-    QPointer<QMdiSubWindow> FSubWindow;
+    QPointer<QMdiSubWindow> m_subWindow;
     bool m_formActive = false;
 };

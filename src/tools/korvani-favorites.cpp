@@ -79,10 +79,10 @@ int main(int argc, char *argv[])
             command == QLatin1String("import")
                 ? FavoritesTransfer::ImportFile(file, folder, QFileInfo(file).completeBaseName())
                 : FavoritesTransfer::ExportFile(folder, file);
-        if (!result.Ok)
-            return Fail(result.Error);
+        if (!result.ok)
+            return Fail(result.error);
         Out() << (command == QLatin1String("import") ? "imported " : "exported ")
-              << result.Items << " items\n";
+              << result.items << " items\n";
         return 0;
     }
     Err() << parser.helpText();

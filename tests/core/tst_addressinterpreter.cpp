@@ -188,10 +188,10 @@ void TestAddressInterpreter::interpret()
     QFETCH(QString, url);
 
     AddressInterpreter::Options options;
-    options.SearchTemplate = searchTemplate;
-    options.HomePath = m_home;
+    options.searchTemplate = searchTemplate;
+    options.homePath = m_home;
     if (inWorkingDirectory)
-        options.WorkingDirectory = m_work;
+        options.workingDirectory = m_work;
     url.replace(QLatin1String("{home}"), EncodedPath(m_home));
     url.replace(QLatin1String("{work}"), EncodedPath(m_work));
 

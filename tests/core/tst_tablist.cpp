@@ -23,7 +23,7 @@ QList<QObject *> TestTabList::Pages(const TabList &tabs)
 {
     QList<QObject *> pages;
     for (int i = 0; i < tabs.Count(); ++i)
-        pages.append(tabs.At(i).Page);
+        pages.append(tabs.At(i).page);
     return pages;
 }
 
@@ -34,7 +34,7 @@ void TestTabList::firstTabGoesToTheFront()
     QCOMPARE(tabs.InsertAfterSelected(QStringLiteral("B"), &b), 1);
     QCOMPARE(Pages(tabs), (QList<QObject *>{&a, &b}));
     QCOMPARE(tabs.Selected(), -1);
-    QCOMPARE(tabs.At(0).ImageIndex, 0);
+    QCOMPARE(tabs.At(0).imageIndex, 0);
 }
 
 void TestTabList::insertsAfterTheSelectedTab()
@@ -79,14 +79,14 @@ void TestTabList::deletionKeepsTheSelectedTab()
     for (QObject *page : {&c, &b, &a})
         tabs.InsertAfterSelected(QString(), page);
     tabs.Select(selected);
-    QObject *selectedPage = selected >= 0 ? tabs.At(selected).Page : nullptr;
+    QObject *selectedPage = selected >= 0 ? tabs.At(selected).page : nullptr;
 
     tabs.Delete(deleted);
 
     QCOMPARE(tabs.Count(), 2);
     QCOMPARE(tabs.Selected(), selectedAfter);
     if (selectedAfter >= 0)
-        QCOMPARE(tabs.At(selectedAfter).Page, selectedPage);
+        QCOMPARE(tabs.At(selectedAfter).page, selectedPage);
 }
 
 void TestTabList::pagesAreFoundByIdentity()

@@ -74,14 +74,14 @@ void TestFavoritesFolder::listsFoldersFirstByNameIgnoringCase()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     const FavoritesFolder::Listing listing = FavoritesFolder::List(root.path());
-    QVERIFY(listing.Readable);
+    QVERIFY(listing.readable);
     QStringList names;
-    for (const FavoritesFolder::Entry &entry : listing.Entries)
-        names << entry.Name + (entry.IsFolder ? QStringLiteral("/") : QString());
+    for (const FavoritesFolder::Entry &entry : listing.entries)
+        names << entry.name + (entry.isFolder ? QStringLiteral("/") : QString());
     QCOMPARE(names, (QStringList{QStringLiteral("Alpha/"), QStringLiteral("beta/"),
                                  QStringLiteral("gamma/"), QStringLiteral("delta"),
                                  QStringLiteral("Echo"), QStringLiteral("zeta")}));
-    QVERIFY(!FavoritesFolder::List(dir.filePath(QStringLiteral("missing"))).Readable);
+    QVERIFY(!FavoritesFolder::List(dir.filePath(QStringLiteral("missing"))).readable);
 }
 
 void TestFavoritesFolder::captionsAreCutAtFiftyBytes_data()

@@ -163,8 +163,8 @@ void TestFavoritesTransfer::importPutsEveryTitleInsideTheTarget()
                                                                 BookmarkFile(body)),
                                                       m_favorites, QStringLiteral("book"));
 
-    QVERIFY2(result.Ok, qPrintable(result.Error));
-    QCOMPARE(result.Items, hostile.size() + 3);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.items, hostile.size() + 3);
     QCOMPARE(FavoritesFolder::ReadShortcutUrl(kept), QStringLiteral("http://kept.cn/"));
     const QStringList created = Tree(m_favorites);
     // The target folder, the kept shortcut, and every imported item.
@@ -197,12 +197,12 @@ void TestFavoritesTransfer::importRefusesBadFilesAndWritesNothing()
     QFETCH(QByteArray, content);
     const auto result = FavoritesTransfer::ImportFile(WriteFile(name, content), m_favorites,
                                                       QStringLiteral("target"));
-    QVERIFY(!result.Ok);
-    QVERIFY(!result.Error.isEmpty());
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
     QCOMPARE(Tree(m_favorites), QStringList());
     const auto missing = FavoritesTransfer::ImportFile(m_dir.filePath(QStringLiteral("none.htm")),
                                                        m_favorites, QStringLiteral("target"));
-    QVERIFY(!missing.Ok);
+    QVERIFY(!missing.ok);
 }
 
 void TestFavoritesTransfer::importReadsLegacyCodePages()
@@ -214,7 +214,7 @@ void TestFavoritesTransfer::importReadsLegacyCodePages()
         "<DT><A HREF=\"http://www.people.com.cn/\">人民网</A>\r\n</DL><p>\r\n</DL><p>\r\n");
     const QString file = WriteFile(QStringLiteral("旧书签.htm"), QByteArray(gbk.encode(text)));
     const auto result = FavoritesTransfer::ImportFile(file, m_favorites, QStringLiteral("旧书签"));
-    QVERIFY2(result.Ok, qPrintable(result.Error));
+    QVERIFY2(result.ok, qPrintable(result.error));
     const QString shortcut = m_favorites + QStringLiteral("/旧书签/新闻/人民网.url");
     QCOMPARE(FavoritesFolder::ReadShortcutUrl(shortcut), QStringLiteral("http://www.people.com.cn/"));
 }
@@ -229,8 +229,8 @@ void TestFavoritesTransfer::exportThenImportGivesTheSameTree()
     WriteFile(QStringLiteral("out.htm"), "old content that must go");
 
     const auto exported = FavoritesTransfer::ExportFile(m_favorites, target);
-    QVERIFY2(exported.Ok, qPrintable(exported.Error));
-    QCOMPARE(exported.Items, 4);
+    QVERIFY2(exported.ok, qPrintable(exported.error));
+    QCOMPARE(exported.items, 4);
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
@@ -240,7 +240,7 @@ void TestFavoritesTransfer::exportThenImportGivesTheSameTree()
     const QString again = m_dir.filePath(QStringLiteral("Again"));
     QVERIFY(FavoritesFolder::EnsureExists(again));
     const auto imported = FavoritesTransfer::ImportFile(target, again, QStringLiteral("out"));
-    QVERIFY2(imported.Ok, qPrintable(imported.Error));
+    QVERIFY2(imported.ok, qPrintable(imported.error));
     QStringList original = Tree(m_favorites);
     QStringList roundTrip = Tree(again + QStringLiteral("/out"));
     QCOMPARE(roundTrip, original);
@@ -255,8 +255,8 @@ void TestFavoritesTransfer::exportNeedsAnExistingFolder()
 {
     const auto result = FavoritesTransfer::ExportFile(
         m_favorites, m_dir.filePath(QStringLiteral("no/such/folder/out.htm")));
-    QVERIFY(!result.Ok);
-    QVERIFY(!result.Error.isEmpty());
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
 }
 
 void TestFavoritesTransfer::commandLineTool()

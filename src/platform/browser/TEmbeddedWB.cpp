@@ -166,7 +166,7 @@ void TEmbeddedWB::ShowNotAnAddress(const QString &Text)
              + QString::fromLatin1(
                  QUrl::toPercentEncoding(AddressInterpreter::NotAnAddressPage(Text)))),
         Text};
-    m_page->load(m_notAnAddress.Url);
+    m_page->load(m_notAnAddress.url);
 }
 
 void TEmbeddedWB::AskToClose()
@@ -230,8 +230,8 @@ QString TEmbeddedWB::DocumentUrl() const
 {
     if (!m_hasDocument)
         return QString();
-    if (!m_notAnAddress.Url.isEmpty() && m_page->url() == m_notAnAddress.Url)
-        return m_notAnAddress.Text;
+    if (!m_notAnAddress.url.isEmpty() && m_page->url() == m_notAnAddress.url)
+        return m_notAnAddress.text;
     return m_page->url().toDisplayString();
 }
 

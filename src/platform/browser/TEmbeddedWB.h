@@ -113,8 +113,8 @@ private:
 
     struct NotAnAddressDocument
     {
-        QUrl Url;
-        QString Text;
+        QUrl url;
+        QString text;
     };
 
     const InternetSettings &m_settings;

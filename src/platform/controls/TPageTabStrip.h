@@ -19,9 +19,9 @@ public:
     explicit TPageTabStrip(QWidget *parent = nullptr);
 
     int Count() const { return m_tabs.Count(); }
-    QObject *Page(int index) const { return m_tabs.At(index).Page; }
-    QString Caption(int index) const { return m_tabs.At(index).Caption; }
-    int ImageIndex(int index) const { return m_tabs.At(index).ImageIndex; }
+    QObject *Page(int index) const { return m_tabs.At(index).page; }
+    QString Caption(int index) const { return m_tabs.At(index).caption; }
+    int ImageIndex(int index) const { return m_tabs.At(index).imageIndex; }
     int IndexOfPage(const QObject *Page) const { return m_tabs.IndexOfPage(Page); }
 
     int InsertTab(const QString &Caption, QObject *Page);

@@ -13,17 +13,17 @@ TStatusBar::TStatusBar(QList<int> PanelWidths, QWidget *parent) : QStatusBar(par
 
 void TStatusBar::SetPanelWidth(int index, int width)
 {
-    if (m_panels[index].Width == width)
+    if (m_panels[index].width == width)
         return;
-    m_panels[index].Width = width;
+    m_panels[index].width = width;
     update();
 }
 
 void TStatusBar::SetPanelText(int index, const QString &text)
 {
-    if (m_panels[index].Text == text)
+    if (m_panels[index].text == text)
         return;
-    m_panels[index].Text = text;
+    m_panels[index].text = text;
     update();
     UpdateAccessibleDescription();
 }
@@ -32,8 +32,8 @@ void TStatusBar::UpdateAccessibleDescription()
 {
     QStringList texts;
     for (const Panel &panel : std::as_const(m_panels)) {
-        if (!panel.Text.isEmpty())
-            texts.append(panel.Text);
+        if (!panel.text.isEmpty())
+            texts.append(panel.text);
     }
     setAccessibleDescription(texts.join(QLatin1Char(' ')));
     // Qt raises no event for a changed description; a screen reader needs one to speak it.
@@ -48,10 +48,10 @@ void TStatusBar::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().window());
     int left = 0;
     for (const Panel &panel : m_panels) {
-        const QRect area(left + 2, 0, panel.Width - 4, height());
+        const QRect area(left + 2, 0, panel.width - 4, height());
         painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                         fontMetrics().elidedText(panel.Text, Qt::ElideRight, area.width()));
-        left += panel.Width;
+                         fontMetrics().elidedText(panel.text, Qt::ElideRight, area.width()));
+        left += panel.width;
     }
 }
 

@@ -13,9 +13,9 @@ class TStatusBar : public QStatusBar
 public:
     explicit TStatusBar(QList<int> PanelWidths, QWidget *parent = nullptr);
 
-    int PanelWidth(int index) const { return m_panels.at(index).Width; }
+    int PanelWidth(int index) const { return m_panels.at(index).width; }
     void SetPanelWidth(int index, int width);
-    QString PanelText(int index) const { return m_panels.at(index).Text; }
+    QString PanelText(int index) const { return m_panels.at(index).text; }
     void SetPanelText(int index, const QString &text);
 
 Q_SIGNALS:
@@ -30,8 +30,8 @@ private:
 
     struct Panel
     {
-        int Width;
-        QString Text;
+        int width;
+        QString text;
     };
     QList<Panel> m_panels;
 };

@@ -22,7 +22,7 @@ const QString ShortcutSuffix = QStringLiteral(".url");
 void SortByName(QList<Entry> &entries)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
 }
 } // namespace
@@ -44,7 +44,7 @@ Listing List(const QString &Path)
     const QDir dir(Path);
     if (!dir.exists() || !dir.isReadable())
         return listing;
-    listing.Readable = true;
+    listing.readable = true;
     QList<Entry> folders;
     QList<Entry> shortcuts;
     // The iterator takes each entry's kind from the directory itself where it can, so listing
@@ -63,7 +63,7 @@ Listing List(const QString &Path)
     }
     SortByName(folders);
     SortByName(shortcuts);
-    listing.Entries = folders + shortcuts;
+    listing.entries = folders + shortcuts;
     return listing;
 }
 

@@ -9,16 +9,16 @@ namespace FavoritesFolder {
 
 struct Entry
 {
-    QString Name;       // shown name: the folder's name, or the file's name without ".url"
-    QString Path;
-    bool IsFolder = false;
-    QFileInfo Info; // as the listing found it, so its times cost no second look at the disk
+    QString name;       // shown name: the folder's name, or the file's name without ".url"
+    QString path;
+    bool isFolder = false;
+    QFileInfo info; // as the listing found it, so its times cost no second look at the disk
 };
 
 struct Listing
 {
-    bool Readable = false;
-    QList<Entry> Entries; // folders first, then shortcuts, each by name ignoring case
+    bool readable = false;
+    QList<Entry> entries; // folders first, then shortcuts, each by name ignoring case
 };
 
 // Where the user's favorites live unless told otherwise: "Favorites" in the data directory.

@@ -108,21 +108,21 @@ std::pair<qint64, qint64> FileTimes(const QString &Path)
 void ReadInto(BookmarkNode &Folder, const QString &Path, QStringList &Ancestors)
 {
     const FavoritesFolder::Listing listing = FavoritesFolder::List(Path);
-    for (const FavoritesFolder::Entry &entry : listing.Entries) {
+    for (const FavoritesFolder::Entry &entry : listing.entries) {
         BookmarkNode node;
-        node.title = entry.Name;
-        std::tie(node.addDate, node.lastModified) = FileTimes(entry.Path);
-        if (entry.IsFolder) {
-            const QString canonical = entry.Info.canonicalFilePath();
+        node.title = entry.name;
+        std::tie(node.addDate, node.lastModified) = FileTimes(entry.path);
+        if (entry.isFolder) {
+            const QString canonical = entry.info.canonicalFilePath();
             if (canonical.isEmpty() || Ancestors.contains(canonical))
                 continue;
             node.kind = BookmarkNode::Kind::Folder;
             Ancestors.append(canonical);
-            ReadInto(node, entry.Path, Ancestors);
+            ReadInto(node, entry.path, Ancestors);
             Ancestors.removeLast();
         } else {
             node.kind = BookmarkNode::Kind::Link;
-            node.url = FavoritesFolder::ReadShortcutUrl(entry.Path);
+            node.url = FavoritesFolder::ReadShortcutUrl(entry.path);
             if (node.url.isEmpty())
                 continue;
         }

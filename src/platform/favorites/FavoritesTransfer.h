@@ -14,9 +14,9 @@ using Progress = std::function<void(int Done, int Total)>;
 
 struct Result
 {
-    bool Ok = false;
-    QString Error; // for the user, when Ok is false
-    int Items = 0; // folders and shortcuts written
+    bool ok = false;
+    QString error; // for the user, when ok is false
+    int items = 0; // folders and shortcuts written
 };
 
 // Reads a bookmark file into the sub-folder TargetSubFolder of the favorites folder (created

@@ -130,14 +130,14 @@ void TFavoritesMenu::OrganizeFavorites()
 void TFavoritesMenu::FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Listing,
                                 QStringList &Ancestors)
 {
-    for (const FavoritesFolder::Entry &entry : Listing.Entries) {
-        if (entry.IsFolder) {
-            AddFolder(Menu, entry.Name, entry.Path, Ancestors);
+    for (const FavoritesFolder::Entry &entry : Listing.entries) {
+        if (entry.isFolder) {
+            AddFolder(Menu, entry.name, entry.path, Ancestors);
             continue;
         }
-        QAction *item = AddItem(Menu, MenuCaption::Cut(entry.Name), mtShortcut);
-        item->setToolTip(entry.Name);
-        const QString file = entry.Path;
+        QAction *item = AddItem(Menu, MenuCaption::Cut(entry.name), mtShortcut);
+        item->setToolTip(entry.name);
+        const QString file = entry.path;
         // The address is read when the entry is chosen, so it is always the file's current one.
         connect(item, &QAction::triggered, this, [this, file] {
             const QString url = FavoritesFolder::ReadShortcutUrl(file);
@@ -155,7 +155,7 @@ void TFavoritesMenu::AddFolder(QMenu *Parent, const QString &Name, const QString
         || Ancestors.size() >= MaxDepth;
     const FavoritesFolder::Listing listing =
         looping ? FavoritesFolder::Listing{} : FavoritesFolder::List(Path);
-    const bool readable = listing.Readable;
+    const bool readable = listing.readable;
     auto *submenu = new QMenu(MenuText(Name), Parent);
     SetPicture(submenu->menuAction(), readable ? mtFolder : mtUnreadableFolder);
     Parent->addMenu(submenu);

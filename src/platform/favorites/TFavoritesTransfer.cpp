@@ -36,11 +36,11 @@ FavoritesTransfer::Result WithProgress(QWidget *owner, const QString &label,
 bool Report(QWidget *owner, const FavoritesTransfer::Result &result, bool showSuccess,
             const QString &success)
 {
-    if (!result.Ok)
-        QMessageBox::critical(owner, QApplication::applicationDisplayName(), result.Error);
+    if (!result.ok)
+        QMessageBox::critical(owner, QApplication::applicationDisplayName(), result.error);
     else if (showSuccess)
         QMessageBox::information(owner, QApplication::applicationDisplayName(), success);
-    return result.Ok;
+    return result.ok;
 }
 
 } // namespace
