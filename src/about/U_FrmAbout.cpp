@@ -44,8 +44,9 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     link->setStyleSheet(QStringLiteral("color: blue;"));
     link->setCursor(Qt::PointingHandCursor);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    link->setText(QStringLiteral("<a href=\"%1\" style=\"color: blue; text-decoration: none\">%1</a>")
-                      .arg(address));
+    link->setText(
+        QStringLiteral("<a href=\"%1\" style=\"color: blue; text-decoration: none\">%1</a>")
+            .arg(address));
     // A failed open is of no consequence here: the link is only a courtesy.
     connect(link, &QLabel::linkActivated, this,
             [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });

@@ -24,10 +24,10 @@ struct TCommandSpec
     const char *Caption;
     const char *Hint;
     QKeyCombination ShortCut;
-    int ImageIndex;     // picture in the tool bar images, -1 for none
+    int ImageIndex; // picture in the tool bar images, -1 for none
     bool AutoCheck;
-    int GroupIndex;     // 0, or the check group
-    bool Checked;       // the check mark at start
+    int GroupIndex; // 0, or the check group
+    bool Checked; // the check mark at start
 };
 
 // Every command of the main window, in its stored order.

@@ -11,9 +11,8 @@ TContentOptionCommands::TContentOptionCommands(const TCommands &Commands, TUserC
     : QObject(parent), m_commands(Commands), m_config(Config), m_pages(Pages)
 {
     using enum TCommandId;
-    for (TCommandId option :
-         {Ac_AllowImage, Ac_AllowVideo, Ac_AllowBkSound, Ac_AllowScript, Ac_AllowActivex,
-          Ac_AllowJava})
+    for (TCommandId option : {Ac_AllowImage, Ac_AllowVideo, Ac_AllowBkSound, Ac_AllowScript,
+                              Ac_AllowActivex, Ac_AllowJava})
         Commands.OnExecute(option, this, [this] { Ac_AllowImageExecute(); });
 }
 

@@ -43,13 +43,13 @@ void TFavoritesCommands::BuildMenu(QMenuBar *MainMenu)
 
 void TFavoritesCommands::AssignPictures()
 {
-    m_favoritesMenu->SetImages({ThemePicture("folder", QStyle::SP_DirIcon),
-                                ThemePicture("text-html", QStyle::SP_FileLinkIcon),
-                                ThemePicture("bookmark-new", QStyle::SP_FileDialogNewFolder),
-                                ThemePicture("document-properties",
-                                             QStyle::SP_FileDialogDetailedView),
-                                ThemePicture("document-open", QStyle::SP_DialogOpenButton),
-                                ThemePicture("document-save", QStyle::SP_DialogSaveButton)});
+    m_favoritesMenu->SetImages(
+        {ThemePicture("folder", QStyle::SP_DirIcon),
+         ThemePicture("text-html", QStyle::SP_FileLinkIcon),
+         ThemePicture("bookmark-new", QStyle::SP_FileDialogNewFolder),
+         ThemePicture("document-properties", QStyle::SP_FileDialogDetailedView),
+         ThemePicture("document-open", QStyle::SP_DialogOpenButton),
+         ThemePicture("document-save", QStyle::SP_DialogSaveButton)});
 }
 
 void TFavoritesCommands::FavoritesMenuImportClick(QString &LocalPath)

@@ -14,7 +14,8 @@ QFileDialog *CreateDialog(QWidget *Form, const char *Name, QFileDialog::AcceptMo
     dialog->setObjectName(QString::fromLatin1(Name));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(Mode);
-    dialog->setNameFilters({QStringLiteral("Html文件(*.htm *.html)"), QStringLiteral("所有文件(*)")});
+    dialog->setNameFilters(
+        {QStringLiteral("Html文件(*.htm *.html)"), QStringLiteral("所有文件(*)")});
     return dialog;
 }
 

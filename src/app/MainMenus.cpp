@@ -80,8 +80,8 @@ void BuildMainMenu(QMenuBar *MainMenu, const TCommands &Commands)
 
     QMenu *edit = MainMenu->addMenu(QStringLiteral("编辑(&E)"));
     AddCommands(edit, Commands,
-                {Ac_Cut, Ac_Copy, Ac_Paste, Separator, Ac_SelectAll, Separator, Ac_Search, Separator,
-                 Ac_ViewSource, Ac_HighLight});
+                {Ac_Cut, Ac_Copy, Ac_Paste, Separator, Ac_SelectAll, Separator, Ac_Search,
+                 Separator, Ac_ViewSource, Ac_HighLight});
 
     QMenu *view = MainMenu->addMenu(QStringLiteral("查看(&V)"));
     AddCommands(view->addMenu(QStringLiteral("转到")), Commands,
@@ -93,16 +93,14 @@ void BuildMainMenu(QMenuBar *MainMenu, const TCommands &Commands)
     QAction *activex = Commands[Ac_AllowActivex];
     options->addAction(CreateCommandAlias(activex, QStringLiteral("允许下载ACTIVEX"), options));
     AddCommands(options, Commands,
-                {Ac_AllowBkSound, Ac_AllowImage, Ac_AllowJava, Ac_AllowScript,
-                 Ac_AllowVideo});
+                {Ac_AllowBkSound, Ac_AllowImage, Ac_AllowJava, Ac_AllowScript, Ac_AllowVideo});
     AddCommands(tools, Commands, {Ac_IeOption});
 
     QMenu *help = MainMenu->addMenu(QStringLiteral("帮助(&H)"));
     AddCommands(help, Commands, {Ac_About});
 }
 
-QToolButton *BuildMainToolBar(QToolBar *Bar, const TCommands &Commands,
-                              const TToolBarMenus &Menus)
+QToolButton *BuildMainToolBar(QToolBar *Bar, const TCommands &Commands, const TToolBarMenus &Menus)
 {
     using enum TCommandId;
     AddButton(Bar, Commands[Ac_Blank], "ToolButton1");

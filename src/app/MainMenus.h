@@ -28,5 +28,4 @@ struct TToolBarMenus
 
 // The main tool bar's buttons in their order. Returns the one button bound to no command,
 // which opens a fixed site.
-QToolButton *BuildMainToolBar(QToolBar *Bar, const TCommands &Commands,
-                              const TToolBarMenus &Menus);
+QToolButton *BuildMainToolBar(QToolBar *Bar, const TCommands &Commands, const TToolBarMenus &Menus);

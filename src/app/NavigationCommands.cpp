@@ -9,12 +9,14 @@
 #include <QAction>
 
 TNavigationCommands::TNavigationCommands(const TCommands &Commands, TPageList &Pages,
-                                         TIEAddress *AddressBox,
-                                         const InternetSettings &Settings, QObject *parent)
+                                         TIEAddress *AddressBox, const InternetSettings &Settings,
+                                         QObject *parent)
     : QObject(parent), m_pages(Pages), cobAddress(AddressBox), m_settings(Settings)
 {
     using enum TCommandId;
-    const auto step = [this](bool (TFrmWeb::*Step)()) { return [=, this] { RunOnActivePage(Step); }; };
+    const auto step = [this](bool (TFrmWeb::*Step)()) {
+        return [=, this] { RunOnActivePage(Step); };
+    };
     Commands.OnExecute(Ac_Forward, this, step(&TFrmWeb::PageGoForward));
     Commands.OnExecute(Ac_Back, this, step(&TFrmWeb::PageGoBack));
     Commands.OnExecute(Ac_Stop, this, step(&TFrmWeb::PageStop));

@@ -8,8 +8,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-TPageList::TPageList(IMainUiHandler *UiHandler, const TPageHost &Host,
-                     TPageTabStrip *PageControl, TUndoMenu *UndoMenu, QObject *parent)
+TPageList::TPageList(IMainUiHandler *UiHandler, const TPageHost &Host, TPageTabStrip *PageControl,
+                     TUndoMenu *UndoMenu, QObject *parent)
     : QObject(parent),
       m_uiHandler(UiHandler),
       m_host(Host),

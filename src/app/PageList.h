@@ -53,8 +53,8 @@ Q_SIGNALS:
 
 private:
     void PageControlChange();
-    void PageControlMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                              bool DoubleClick, const QPoint &Point);
+    void PageControlMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool DoubleClick,
+                              const QPoint &Point);
     void PageControlMouseMove(const QPoint &Point);
     void AdjustTabStripHeight();
     void ActivateShownNeighbour(int Index);

@@ -8,8 +8,7 @@
 #include <QAction>
 
 TPageListCommands::TPageListCommands(const TCommands &Commands, TPageList &Pages,
-                                     TIEAddress *AddressBox, TUndoMenu *UndoMenu,
-                                     QObject *parent)
+                                     TIEAddress *AddressBox, TUndoMenu *UndoMenu, QObject *parent)
     : QObject(parent), m_pages(Pages), cobAddress(AddressBox)
 {
     using enum TCommandId;

@@ -31,10 +31,10 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 QFont TApplication::InterfaceFont()
 {
     const QString songTi = QStringLiteral("宋体");
-    QFont::insertSubstitutions(songTi, {QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                                        QStringLiteral("Noto Sans CJK SC"),
-                                        QStringLiteral("Noto Serif CJK SC"),
-                                        QStringLiteral("WenQuanYi Zen Hei")});
+    QFont::insertSubstitutions(
+        songTi,
+        {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("Noto Sans CJK SC"),
+         QStringLiteral("Noto Serif CJK SC"), QStringLiteral("WenQuanYi Zen Hei")});
     QFont font(songTi);
     font.setPixelSize(12);
     return font;

@@ -27,8 +27,8 @@ void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url)
 {
     if (FUndoList->ItemCount() == FUndoList->GetMaxCount() && !pmnUndo->actions().isEmpty())
         delete pmnUndo->actions().constLast();
-    TUndoItem *entry = FUndoList->AddItem(
-        TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime())});
+    TUndoItem *entry =
+        FUndoList->AddItem(TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime())});
 
     auto *item = new QAction(MenuCaption(pmnUndo, Title), pmnUndo);
     item->setToolTip(Url);

@@ -222,12 +222,11 @@ void TFrmMain::PlaceGauge()
 
 void TFrmMain::StatusBarResize()
 {
-    StatusBar->SetPanelWidth(0, StatusBar->width() - StatusBar->PanelWidth(1)
-                                    - StatusBar->PanelWidth(2));
+    StatusBar->SetPanelWidth(
+        0, StatusBar->width() - StatusBar->PanelWidth(1) - StatusBar->PanelWidth(2));
     if (FGauge)
         PlaceGauge();
 }
-
 
 // --- pages -----------------------------------------------------------------------------------
 

@@ -20,8 +20,7 @@ bool IsOneOf(const QString &scheme, std::initializer_list<QLatin1String> schemes
 
 bool IsNetworkScheme(const QString &scheme)
 {
-    return IsOneOf(scheme,
-                   {QLatin1String("http"), QLatin1String("https"), QLatin1String("ftp")});
+    return IsOneOf(scheme, {QLatin1String("http"), QLatin1String("https"), QLatin1String("ftp")});
 }
 
 // The lower-case scheme of "scheme:rest", or empty when the text does not start with one.
@@ -42,9 +41,9 @@ bool IsPort(const QString &text)
 
 bool IsIPv4(const QString &host)
 {
-    static const QRegularExpression ipv4(QStringLiteral(
-        "^((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\.){3}"
-        "(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])$"));
+    static const QRegularExpression ipv4(
+        QStringLiteral("^((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\.){3}"
+                       "(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])$"));
     return ipv4.match(host).hasMatch();
 }
 
@@ -81,8 +80,8 @@ bool IsDomainName(const QString &host)
         return false;
     for (const QString &label : labels) {
         const QList<uint> characters = label.toUcs4();
-        if (characters.isEmpty() ||
-            !std::all_of(characters.begin(), characters.end(), IsLabelCharacter))
+        if (characters.isEmpty()
+            || !std::all_of(characters.begin(), characters.end(), IsLabelCharacter))
             return false;
     }
     return !QUrl::toAce(host).isEmpty();
@@ -90,8 +89,8 @@ bool IsDomainName(const QString &host)
 
 bool IsHost(const QString &host)
 {
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-           IsIPv4(host) || IsBracketedIPv6(host) || IsDomainName(host);
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || IsIPv4(host)
+        || IsBracketedIPv6(host) || IsDomainName(host);
 }
 
 QUrl WithRootPath(QUrl url)
@@ -107,12 +106,12 @@ std::optional<QUrl> SchemelessNetworkUrl(const QString &typed)
     static const QRegularExpression authorityEnd(QStringLiteral("[/?#]"));
     const QString authority = typed.left(typed.indexOf(authorityEnd));
     const qsizetype hostEnd = authority.startsWith(QLatin1Char('['))
-                                  ? authority.indexOf(QLatin1Char(']')) + 1
-                                  : authority.lastIndexOf(QLatin1Char(':'));
+        ? authority.indexOf(QLatin1Char(']')) + 1
+        : authority.lastIndexOf(QLatin1Char(':'));
     const QString host = hostEnd <= 0 ? authority : authority.left(hostEnd);
     const QString port = authority.mid(host.size());
-    if (!IsHost(host) || (!port.isEmpty() && !(port.startsWith(QLatin1Char(':')) &&
-                                               IsPort(port.mid(1)))))
+    if (!IsHost(host)
+        || (!port.isEmpty() && !(port.startsWith(QLatin1Char(':')) && IsPort(port.mid(1)))))
         return std::nullopt;
     const QUrl url(QStringLiteral("http://") + typed, QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty())
@@ -136,16 +135,15 @@ std::optional<QUrl> ViewSourceUrl(const QString &inner, Options options)
 {
     options.searchTemplate.clear();
     const Interpretation source = Interpret(inner, options);
-    if (source.kind != Kind::Address ||
-        !IsOneOf(source.url.scheme(),
-                 {QLatin1String("http"), QLatin1String("https"), QLatin1String("file")}))
+    if (source.kind != Kind::Address
+        || !IsOneOf(source.url.scheme(),
+                    {QLatin1String("http"), QLatin1String("https"), QLatin1String("file")}))
         return std::nullopt;
     return QUrl(QStringLiteral("view-source:") + source.url.toString(QUrl::FullyEncoded));
 }
 
 // The address typed with a scheme the browser opens; empty when the text does not parse.
-std::optional<QUrl> ExplicitUrl(const QString &scheme, const QString &typed,
-                                const Options &options)
+std::optional<QUrl> ExplicitUrl(const QString &scheme, const QString &typed, const Options &options)
 {
     if (scheme == QLatin1String("view-source"))
         return ViewSourceUrl(typed.mid(scheme.size() + 1), options);
@@ -196,9 +194,10 @@ Interpretation Interpret(const QString &text, const Options &options)
     if (typed.isEmpty())
         return {};
     const QString scheme = SchemeOf(typed);
-    if (IsNetworkScheme(scheme) ||
-        IsOneOf(scheme, {QLatin1String("file"), QLatin1String("about"), QLatin1String("data"),
-                         QLatin1String("view-source"), QLatin1String("mailto")}))
+    if (IsNetworkScheme(scheme)
+        || IsOneOf(scheme,
+                   {QLatin1String("file"), QLatin1String("about"), QLatin1String("data"),
+                    QLatin1String("view-source"), QLatin1String("mailto")}))
         return Result(ExplicitUrl(scheme, typed, options));
     if (scheme == QLatin1String("javascript"))
         return Result(std::nullopt);
@@ -211,16 +210,15 @@ Interpretation Interpret(const QString &text, const Options &options)
 
 QString NotAnAddressPage(const QString &text)
 {
-    return QStringLiteral(
-               "<!DOCTYPE html>\n"
-               "<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-               "<title>无法打开此地址</title></head>\n"
-               "<body><h1>无法打开此地址</h1>\n"
-               "<p>“%1”不是网址，也不是本机上的文件。</p>\n"
-               "<p>请输入完整的网址，例如 <code>www.example.com</code> 或 "
-               "<code>http://127.0.0.1:8080/</code>；打开本机上的文件时，请输入以 "
-               "<code>/</code> 或 <code>~/</code> 开头的路径。</p>\n"
-               "</body></html>\n")
+    return QStringLiteral("<!DOCTYPE html>\n"
+                          "<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+                          "<title>无法打开此地址</title></head>\n"
+                          "<body><h1>无法打开此地址</h1>\n"
+                          "<p>“%1”不是网址，也不是本机上的文件。</p>\n"
+                          "<p>请输入完整的网址，例如 <code>www.example.com</code> 或 "
+                          "<code>http://127.0.0.1:8080/</code>；打开本机上的文件时，请输入以 "
+                          "<code>/</code> 或 <code>~/</code> 开头的路径。</p>\n"
+                          "</body></html>\n")
         .arg(text.toHtmlEscaped());
 }
 

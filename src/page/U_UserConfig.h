@@ -4,7 +4,6 @@
 
 #include <array>
 
-
 // Which kinds of content pages may download or run, for all pages at once. Every run starts
 // with everything allowed; nothing is stored.
 class TUserConfig

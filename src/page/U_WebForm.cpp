@@ -100,8 +100,7 @@ void TFrmWeb::ActivatePage()
         // Pages fill the frame; their tabs, not window frames, show and close them.
         m_subWindow = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
         m_subWindow->setWidget(this);
-        connect(m_host.frame, &QMdiArea::subWindowActivated, this,
-                &TFrmWeb::MdiChildActivated);
+        connect(m_host.frame, &QMdiArea::subWindowActivated, this, &TFrmWeb::MdiChildActivated);
         m_host.frame->addSubWindow(m_subWindow);
     }
     m_subWindow->showMaximized();

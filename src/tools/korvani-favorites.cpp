@@ -55,11 +55,12 @@ int main(int argc, char *argv[])
         "  import FILE    read an HTML bookmark file into a sub-folder named after it\n"
         "  export FILE    write all favorites to an HTML bookmark file"));
     parser.addHelpOption();
-    const QCommandLineOption folderOption(
-        QStringLiteral("folder"), QStringLiteral("Use DIR as the favorites folder."),
-        QStringLiteral("DIR"), FavoritesFolder::DefaultPath());
+    const QCommandLineOption folderOption(QStringLiteral("folder"),
+                                          QStringLiteral("Use DIR as the favorites folder."),
+                                          QStringLiteral("DIR"), FavoritesFolder::DefaultPath());
     parser.addOption(folderOption);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, import or export"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("list, import or export"));
     parser.process(application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -75,14 +76,13 @@ int main(int argc, char *argv[])
         && arguments.size() == 2) {
         const QString file = arguments.at(1);
         FavoritesFolder::EnsureExists(folder);
-        const FavoritesTransfer::Result result =
-            command == QLatin1String("import")
-                ? FavoritesTransfer::ImportFile(file, folder, QFileInfo(file).completeBaseName())
-                : FavoritesTransfer::ExportFile(folder, file);
+        const FavoritesTransfer::Result result = command == QLatin1String("import")
+            ? FavoritesTransfer::ImportFile(file, folder, QFileInfo(file).completeBaseName())
+            : FavoritesTransfer::ExportFile(folder, file);
         if (!result.ok)
             return Fail(result.error);
-        Out() << (command == QLatin1String("import") ? "imported " : "exported ")
-              << result.items << " items\n";
+        Out() << (command == QLatin1String("import") ? "imported " : "exported ") << result.items
+              << " items\n";
         return 0;
     }
     Err() << parser.helpText();

@@ -39,8 +39,7 @@ private:
 };
 
 // Holds one reference to a reference-counted interface for as long as it lives.
-template<typename Interface>
-class TInterfaceRef
+template<typename Interface> class TInterfaceRef
 {
 public:
     explicit TInterfaceRef(Interface *target) : m_target(target) { m_target->AddRef(); }

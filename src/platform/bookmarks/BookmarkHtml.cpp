@@ -103,8 +103,8 @@ qsizetype AppendNamedReference(QStringView ref, QString &out)
         char16_t character;
     };
     static constexpr Entity Entities[] = {
-        {u"&amp;", u'&'},   {u"&lt;", u'<'},    {u"&gt;", u'>'},
-        {u"&quot;", u'"'},  {u"&apos;", u'\''}, {u"&nbsp;", u'\u00A0'},
+        {u"&amp;", u'&'},  {u"&lt;", u'<'},    {u"&gt;", u'>'},
+        {u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&nbsp;", u'\u00A0'},
     };
     for (const Entity &entity : Entities) {
         if (ref.startsWith(entity.name)) {
@@ -140,16 +140,16 @@ QString DecodeEntities(QStringView text)
 
 struct Attribute
 {
-    QString name;       // lower case
-    QStringView value;  // as written; decoded only when asked for
+    QString name; // lower case
+    QStringView value; // as written; decoded only when asked for
 };
 
 struct Token
 {
     enum class Type { End, Text, StartTag, EndTag, Declaration };
     Type type = Type::End;
-    QString name;       // of a tag, lower case
-    QStringView text;   // of text or a declaration, as written
+    QString name; // of a tag, lower case
+    QStringView text; // of text or a declaration, as written
     QList<Attribute> attributes;
 
     bool isStartTag(const char *tag) const
@@ -172,7 +172,7 @@ struct Token
 class HtmlTokenizer
 {
 public:
-    explicit HtmlTokenizer(QStringView html) : m_html(html) {}
+    explicit HtmlTokenizer(QStringView html) : m_html(html) { }
 
     Token next();
 
@@ -434,7 +434,7 @@ private:
     struct OpenList
     {
         BookmarkNode *folder = nullptr;
-        int unnamedDepth = 0;  // lists nested without a heading of their own
+        int unnamedDepth = 0; // lists nested without a heading of their own
     };
 
     void handle(const Token &token);
@@ -448,8 +448,8 @@ private:
 
     BookmarkNode m_root;
     QList<OpenList> m_lists;
-    BookmarkNode *m_pendingFolder = nullptr;  // named by the last H3, waiting for its list
-    std::optional<BookmarkNode> m_item;       // the link or heading whose title is being read
+    BookmarkNode *m_pendingFolder = nullptr; // named by the last H3, waiting for its list
+    std::optional<BookmarkNode> m_item; // the link or heading whose title is being read
     QString m_itemText;
     bool m_sawDoctype = false;
     bool m_sawList = false;
@@ -651,8 +651,8 @@ void WriteItem(const BookmarkNode &node, int depth, QString &out)
             + EscapeTitle(node.title) + QLatin1String("</H3>\n");
         WriteList(node, depth, out);
     } else {
-        out += indent + QLatin1String("<DT><A HREF=\"") + EscapeAddress(node.url)
-            + QLatin1Char('"') + DateAttributes(node) + QLatin1Char('>') + EscapeTitle(node.title)
+        out += indent + QLatin1String("<DT><A HREF=\"") + EscapeAddress(node.url) + QLatin1Char('"')
+            + DateAttributes(node) + QLatin1Char('>') + EscapeTitle(node.title)
             + QLatin1String("</A>\n");
     }
 }

@@ -10,8 +10,8 @@
 struct BookmarkReadResult
 {
     bool ok = false;
-    QString error;      // for the user, set when ok is false
-    BookmarkNode root;  // a folder holding the file's top level
+    QString error; // for the user, set when ok is false
+    BookmarkNode root; // a folder holding the file's top level
 };
 
 // Reads what Firefox, Chromium and older Windows browsers write: UTF-8, UTF-16 with a byte-order

@@ -10,8 +10,8 @@ struct BookmarkNode
     enum class Kind { Folder, Link };
     Kind kind = Kind::Folder;
     QString title;
-    QString url;            // links only
-    qint64 addDate = 0;     // seconds since the Unix epoch, 0 = unknown
+    QString url; // links only
+    qint64 addDate = 0; // seconds since the Unix epoch, 0 = unknown
     qint64 lastModified = 0;
-    QList<BookmarkNode> children;  // folders only
+    QList<BookmarkNode> children; // folders only
 };

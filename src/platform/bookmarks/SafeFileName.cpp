@@ -62,7 +62,7 @@ void ChopTrailingDotsAndSpaces(QString &name)
 bool IsDeviceName(const QString &name)
 {
     static const QStringList Devices = {
-        QStringLiteral("CON"), QStringLiteral("PRN"),   QStringLiteral("AUX"),
+        QStringLiteral("CON"), QStringLiteral("PRN"),    QStringLiteral("AUX"),
         QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$"),
     };
     QString stem = name.left(name.indexOf(u'.')).toUpper();

@@ -34,8 +34,7 @@ TEmbeddedWB::TEmbeddedWB(QWebEngineProfile *profile, const InternetSettings &Set
     ConnectPage();
 }
 
-template<typename Emit>
-void TEmbeddedWB::Raise(Emit &&emitSignal)
+template<typename Emit> void TEmbeddedWB::Raise(Emit &&emitSignal)
 {
     ErrorReport::Guard(std::forward<Emit>(emitSignal));
 }
@@ -47,8 +46,8 @@ void TEmbeddedWB::ConnectPage()
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_scriptWindows = 0;
         m_page->settings()->resetAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
-        m_loadingText = QStringLiteral("正在打开网页 %1...")
-                            .arg(m_page->requestedUrl().toDisplayString());
+        m_loadingText =
+            QStringLiteral("正在打开网页 %1...").arg(m_page->requestedUrl().toDisplayString());
         Raise([&] { Q_EMIT StatusTextChange(m_loadingText); });
     });
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int percent) {
@@ -138,8 +137,7 @@ void TEmbeddedWB::RefusePopup(const QUrl &Url)
 void TEmbeddedWB::Navigate2(const QString &URL, int Flags)
 {
     using AddressInterpreter::Interpretation;
-    const Interpretation meant =
-        AddressInterpreter::Interpret(URL, m_settings.AddressOptions());
+    const Interpretation meant = AddressInterpreter::Interpret(URL, m_settings.AddressOptions());
     if (meant.kind == Interpretation::Kind::Empty)
         throw ShellError(QStringLiteral("没有可以打开的地址。"));
     TEmbeddedWB *target = this;
@@ -161,11 +159,10 @@ void TEmbeddedWB::ShowNotAnAddress(const QString &Text)
 {
     // The page that says so stands where the document would: the address box shows the text
     // as typed, so that it can be put right.
-    m_notAnAddress = NotAnAddressDocument{
-        QUrl(QStringLiteral("data:text/html;charset=UTF-8,")
-             + QString::fromLatin1(
-                 QUrl::toPercentEncoding(AddressInterpreter::NotAnAddressPage(Text)))),
-        Text};
+    m_notAnAddress = NotAnAddressDocument{QUrl(QStringLiteral("data:text/html;charset=UTF-8,")
+                                               + QString::fromLatin1(QUrl::toPercentEncoding(
+                                                   AddressInterpreter::NotAnAddressPage(Text)))),
+                                          Text};
     m_page->load(m_notAnAddress.url);
 }
 
@@ -327,10 +324,9 @@ void TEmbeddedWB::QueryFocusEditable(const std::function<void(bool Editable)> &A
             return ['text', 'search', 'url', 'tel', 'email', 'password', 'number']
                 .indexOf((e.type || 'text').toLowerCase()) >= 0;
         })())");
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                          [Answer](const QVariant &result) {
-                              ErrorReport::Guard([&] { Answer(result.toBool()); });
-                          });
+    m_page->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld,
+        [Answer](const QVariant &result) { ErrorReport::Guard([&] { Answer(result.toBool()); }); });
 }
 
 int TEmbeddedWB::ToolBar() const

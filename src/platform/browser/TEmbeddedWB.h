@@ -100,8 +100,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    template<typename Emit>
-    void Raise(Emit &&emitSignal);
+    template<typename Emit> void Raise(Emit &&emitSignal);
     void ConnectPage();
     void ReportCommandStates();
     void UpdateContentScript();

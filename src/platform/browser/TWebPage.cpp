@@ -16,14 +16,13 @@ bool IsLeaveQuestion(const QString &msg)
 {
     return msg
         == QCoreApplication::translate(
-            "QWebEnginePage",
-            "Are you sure you want to leave this page? Changes that you made may not be saved.");
+               "QWebEnginePage",
+               "Are you sure you want to leave this page? Changes that you made may not be saved.");
 }
 } // namespace
 
-TWebPage::TWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
-{
-}
+TWebPage::TWebPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent) { }
 
 bool TWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
 {
@@ -58,8 +57,8 @@ bool TWebPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString 
 {
     Q_EMIT DialogRequested();
     bool accepted = false;
-    const QString text = QInputDialog::getText(DialogParent(), DialogTitle, msg,
-                                               QLineEdit::Normal, defaultValue, &accepted);
+    const QString text = QInputDialog::getText(DialogParent(), DialogTitle, msg, QLineEdit::Normal,
+                                               defaultValue, &accepted);
     if (accepted)
         *result = text;
     return accepted;

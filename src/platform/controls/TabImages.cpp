@@ -53,9 +53,9 @@ QPixmap CompletePicture()
 
 QPixmap ForLevel(int level)
 {
-    static const std::array<QPixmap, Count> pictures = {
-        LoadingPicture(0), LoadingPicture(1), LoadingPicture(2), LoadingPicture(3),
-        CompletePicture()};
+    static const std::array<QPixmap, Count> pictures = {LoadingPicture(0), LoadingPicture(1),
+                                                        LoadingPicture(2), LoadingPicture(3),
+                                                        CompletePicture()};
     if (level < 0 || level >= Count)
         return QPixmap();
     return pictures[size_t(level)];

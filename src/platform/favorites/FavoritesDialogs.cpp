@@ -40,8 +40,11 @@ QString AskName(QWidget *parent, const QString &title, const QString &initial = 
 
 TAddFavoriteDialog::TAddFavoriteDialog(const QString &FavoritesPath, const QString &Title,
                                        const QString &Url, QWidget *parent)
-    : QDialog(parent), m_favoritesPath(FavoritesPath), m_url(Url),
-      m_name(new QLineEdit(Title, this)), m_model(new QFileSystemModel(this))
+    : QDialog(parent),
+      m_favoritesPath(FavoritesPath),
+      m_url(Url),
+      m_name(new QLineEdit(Title, this)),
+      m_model(new QFileSystemModel(this))
 {
     setWindowTitle(QStringLiteral("添加收藏"));
     m_model->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -98,7 +101,8 @@ TOrganizeFavoritesDialog::TOrganizeFavoritesDialog(const QString &FavoritesPath,
     m_tree = CreateTree(m_model, FavoritesPath, this);
 
     auto *buttons = new QVBoxLayout;
-    const auto addButton = [this, buttons](const QString &caption, void (TOrganizeFavoritesDialog::*slot)()) {
+    const auto addButton = [this, buttons](const QString &caption,
+                                           void (TOrganizeFavoritesDialog::*slot)()) {
         auto *button = new QPushButton(caption, this);
         connect(button, &QPushButton::clicked, this, slot);
         buttons->addWidget(button);
@@ -132,8 +136,8 @@ void TOrganizeFavoritesDialog::Refuse(const QString &What)
 void TOrganizeFavoritesDialog::NewFolder()
 {
     const QString selected = SelectedPath();
-    const QString parent = !selected.isEmpty() && QFileInfo(selected).isDir() ? selected
-                                                                                : m_favoritesPath;
+    const QString parent =
+        !selected.isEmpty() && QFileInfo(selected).isDir() ? selected : m_favoritesPath;
     const QString name = AskName(this, QStringLiteral("新建文件夹"));
     if (!name.isEmpty() && FavoritesFolder::CreateFolder(parent, name).isEmpty())
         Refuse(QStringLiteral("无法创建文件夹。"));
@@ -167,8 +171,8 @@ void TOrganizeFavoritesDialog::MoveSelected()
                                                  QStringLiteral("文件夹:"), folders, 0, false, &ok);
     if (!ok)
         return;
-    const QString target = chosen == QLatin1String("/") ? m_favoritesPath
-                                                         : QDir(m_favoritesPath).filePath(chosen);
+    const QString target =
+        chosen == QLatin1String("/") ? m_favoritesPath : QDir(m_favoritesPath).filePath(chosen);
     if (FavoritesFolder::Move(selected, target).isEmpty())
         Refuse(QStringLiteral("无法移动到该文件夹。"));
 }
@@ -179,8 +183,8 @@ void TOrganizeFavoritesDialog::DeleteSelected()
     if (selected.isEmpty())
         return;
     const QString name = QFileInfo(selected).fileName();
-    const auto answer = QMessageBox::question(this, windowTitle(),
-                                              QStringLiteral("确实要删除“%1”吗？").arg(name));
+    const auto answer =
+        QMessageBox::question(this, windowTitle(), QStringLiteral("确实要删除“%1”吗？").arg(name));
     if (answer == QMessageBox::Yes && !FavoritesFolder::Remove(selected))
         Refuse(QStringLiteral("无法删除“%1”。").arg(name));
 }

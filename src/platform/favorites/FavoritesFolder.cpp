@@ -49,8 +49,8 @@ Listing List(const QString &Path)
     QList<Entry> shortcuts;
     // The iterator takes each entry's kind from the directory itself where it can, so listing
     // a folder of shortcuts costs no look at each file.
-    QDirIterator it(Path, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden
-                              | QDir::System);
+    QDirIterator it(Path,
+                    QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
@@ -85,8 +85,8 @@ bool IsShortcut(const QString &Path)
 QString FreeName(const QString &Folder, const QString &Base, const QString &Extension)
 {
     const QDir dir(Folder);
-    const QStringList present = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                              | QDir::System);
+    const QStringList present =
+        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     return UniqueFileName(
         Base, Extension,
         [&present](const QString &name) { return present.contains(name, Qt::CaseInsensitive); },
@@ -132,8 +132,9 @@ QString Move(const QString &Path, const QString &TargetFolder)
     const QString canonicalTarget = QFileInfo(TargetFolder).canonicalFilePath();
     const QString canonicalSource = info.canonicalFilePath();
     // A folder cannot go into itself or below itself.
-    if (info.isDir() && (canonicalTarget == canonicalSource
-                         || canonicalTarget.startsWith(canonicalSource + QLatin1Char('/'))))
+    if (info.isDir()
+        && (canonicalTarget == canonicalSource
+            || canonicalTarget.startsWith(canonicalSource + QLatin1Char('/'))))
         return QString();
     const QString target = QDir(TargetFolder).filePath(FreeName(TargetFolder, base, extension));
     return QFile::rename(Path, target) ? target : QString();

@@ -9,7 +9,7 @@ namespace FavoritesFolder {
 
 struct Entry
 {
-    QString name;       // shown name: the folder's name, or the file's name without ".url"
+    QString name; // shown name: the folder's name, or the file's name without ".url"
     QString path;
     bool isFolder = false;
     QFileInfo info; // as the listing found it, so its times cost no second look at the disk

@@ -60,8 +60,8 @@ private:
     static QSet<QString> NamesIn(const QString &Path)
     {
         QSet<QString> names;
-        const QStringList present = QDir(Path).entryList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const QStringList present = QDir(Path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                         | QDir::Hidden | QDir::System);
         for (const QString &name : present)
             names.insert(name.toLower());
         return names;
@@ -75,8 +75,8 @@ private:
         if (fd < 0)
             return false;
         const QByteArray content = InternetShortcut::Write(Link.url);
-        const bool written = ::write(fd, content.constData(), size_t(content.size()))
-            == content.size();
+        const bool written =
+            ::write(fd, content.constData(), size_t(content.size())) == content.size();
         return ::close(fd) == 0 && written;
     }
 
@@ -158,7 +158,8 @@ Result ImportFile(const QString &BookmarkFile, const QString &FavoritesPath,
                   const QString &TargetSubFolder, const Progress &Report)
 {
     if (!HasBookmarkExtension(BookmarkFile))
-        return Failure(QStringLiteral("书签文件的扩展名必须是 .htm 或 .html：%1").arg(BookmarkFile));
+        return Failure(
+            QStringLiteral("书签文件的扩展名必须是 .htm 或 .html：%1").arg(BookmarkFile));
     if (!QFileInfo(FavoritesPath).isDir())
         return Failure(QStringLiteral("收藏夹文件夹不存在：%1").arg(FavoritesPath));
     QFile file(BookmarkFile);
@@ -180,8 +181,7 @@ Result ImportFile(const QString &BookmarkFile, const QString &FavoritesPath,
     return Result{true, QString(), writer.Written()};
 }
 
-Result ExportFile(const QString &FavoritesPath, const QString &BookmarkFile,
-                  const Progress &Report)
+Result ExportFile(const QString &FavoritesPath, const QString &BookmarkFile, const Progress &Report)
 {
     if (!QFileInfo(FavoritesPath).isDir())
         return Failure(QStringLiteral("收藏夹文件夹不存在：%1").arg(FavoritesPath));

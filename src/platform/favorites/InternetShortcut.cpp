@@ -84,9 +84,8 @@ QString ReadUrl(const QByteArray &data)
         if (line.startsWith('[') && line.endsWith(']')) {
             const QByteArrayView name = line.sliced(1, line.size() - 2).trimmed();
             section = name.compare("InternetShortcut", Qt::CaseInsensitive) == 0 ? Section::Plain
-                : name.compare("InternetShortcut.W", Qt::CaseInsensitive) == 0
-                ? Section::Unicode
-                : Section::Other;
+                : name.compare("InternetShortcut.W", Qt::CaseInsensitive) == 0   ? Section::Unicode
+                                                                                 : Section::Other;
             continue;
         }
         const qsizetype equals = line.indexOf('=');
@@ -105,8 +104,8 @@ QByteArray Write(const QString &Url)
 {
     // Characters outside ASCII are percent-encoded as UTF-8; ASCII, reserved characters
     // included, stays as the address had it.
-    const QByteArray ascii = Url.toUtf8().toPercentEncoding(
-        QByteArrayLiteral("!#$%&'()*+,-./:;=?@[]_~"));
+    const QByteArray ascii =
+        Url.toUtf8().toPercentEncoding(QByteArrayLiteral("!#$%&'()*+,-./:;=?@[]_~"));
     return "[InternetShortcut]\r\nURL=" + ascii + "\r\n";
 }
 

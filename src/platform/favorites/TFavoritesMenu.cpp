@@ -75,8 +75,8 @@ void TFavoritesMenu::AddCommands()
 {
     connect(AddItem(m_menu, QStringLiteral("添加收藏"), mtAdd), &QAction::triggered, this,
             &TFavoritesMenu::AddFavorites);
-    connect(AddItem(m_menu, QStringLiteral("整理收藏夹"), mtOrganize), &QAction::triggered,
-            this, &TFavoritesMenu::OrganizeFavorites);
+    connect(AddItem(m_menu, QStringLiteral("整理收藏夹"), mtOrganize), &QAction::triggered, this,
+            &TFavoritesMenu::OrganizeFavorites);
     m_menu->addSeparator();
     // Qt WebEngine always reads and writes bookmark files through us: both are offered.
     connect(AddItem(m_menu, QStringLiteral("导入收藏夹"), mtImport), &QAction::triggered, this,
@@ -151,8 +151,8 @@ void TFavoritesMenu::AddFolder(QMenu *Parent, const QString &Name, const QString
                                QStringList &Ancestors)
 {
     const QString canonical = QFileInfo(Path).canonicalFilePath();
-    const bool looping = canonical.isEmpty() || Ancestors.contains(canonical)
-        || Ancestors.size() >= MaxDepth;
+    const bool looping =
+        canonical.isEmpty() || Ancestors.contains(canonical) || Ancestors.size() >= MaxDepth;
     const FavoritesFolder::Listing listing =
         looping ? FavoritesFolder::Listing{} : FavoritesFolder::List(Path);
     const bool readable = listing.readable;

@@ -82,8 +82,7 @@ private:
     void RemoveEntries();
     void AddCommands();
     void FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Listing, QStringList &Ancestors);
-    void AddFolder(QMenu *Parent, const QString &Name, const QString &Path,
-                   QStringList &Ancestors);
+    void AddFolder(QMenu *Parent, const QString &Name, const QString &Path, QStringList &Ancestors);
 
     QWidget *m_owner;
     QPointer<QMenu> m_menu;

@@ -18,9 +18,9 @@ std::pair<QString, QString> SplitPath(const QString &Path)
 }
 
 // Runs long work behind a progress dialog that keeps the window painting.
-FavoritesTransfer::Result WithProgress(QWidget *owner, const QString &label,
-                                       const std::function<FavoritesTransfer::Result(
-                                           const FavoritesTransfer::Progress &)> &work)
+FavoritesTransfer::Result WithProgress(
+    QWidget *owner, const QString &label,
+    const std::function<FavoritesTransfer::Result(const FavoritesTransfer::Progress &)> &work)
 {
     QProgressDialog progress(label, QString(), 0, 0, owner);
     progress.setWindowModality(Qt::WindowModal);
@@ -92,10 +92,10 @@ bool TExportFavorite::RunWithPrompt(const TFilePrompt &Prompt)
 bool TExportFavorite::Execute()
 {
     const QString file = TargetPath + TargetFileName;
-    const auto result = WithProgress(m_owner, QStringLiteral("正在导出收藏夹..."),
-                                     [&](const FavoritesTransfer::Progress &progress) {
-                                         return FavoritesTransfer::ExportFile(FavoritesPath, file,
-                                                                              progress);
-                                     });
+    const auto result =
+        WithProgress(m_owner, QStringLiteral("正在导出收藏夹..."),
+                     [&](const FavoritesTransfer::Progress &progress) {
+                         return FavoritesTransfer::ExportFile(FavoritesPath, file, progress);
+                     });
     return Report(m_owner, result, ShowSuccessMessage, SuccessMessage);
 }

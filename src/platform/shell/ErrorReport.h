@@ -29,8 +29,7 @@ void SetHandler(Handler handler);
 void ShowCurrentException();
 
 // Runs work and reports any exception it throws, so that none crosses into Qt or the engine.
-template<typename Work>
-void Guard(Work &&work)
+template<typename Work> void Guard(Work &&work)
 {
     try {
         work();

@@ -11,7 +11,7 @@ class InternetSettings
 public:
     static constexpr auto DefaultHomePage = "about:blank";
 
-    explicit InternetSettings(const QString &FilePath) : m_filePath(FilePath) {}
+    explicit InternetSettings(const QString &FilePath) : m_filePath(FilePath) { }
     // internet.ini in the user's configuration folder.
     static QString DefaultFilePath();
 
