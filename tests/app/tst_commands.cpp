@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 // The entries of a menu as captions, "-" for a separator and "name>" for a submenu.
@@ -307,9 +309,9 @@ void TestCommands::ctrlZInAPageReopensOutsideTextFields()
                  QString());
     // The shell decides on Ctrl+Z once the page says whether a text field has the focus; a
     // question asked after the key is answered after that one.
-    bool answered = false;
-    page->WebBrowser()->QueryFocusEditable([&answered](bool) { answered = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+    const auto answered = std::make_shared<bool>(false);
+    page->WebBrowser()->QueryFocusEditable([answered](bool) { *answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(m_shell->Main().PageTabCount(), 1);
 
     ShellFixture::RunScript(page, QStringLiteral("document.getElementById('p').focus()"));

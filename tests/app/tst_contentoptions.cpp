@@ -8,6 +8,8 @@
 #include <QWebEngineScript>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 using namespace DownloadControl;
 
@@ -55,18 +57,15 @@ const QStringList ContentParts{QStringLiteral("/content.html"), QStringLiteral("
                                QStringLiteral("/frame.html")};
 
 // Runs a script apart from the page's own, which works with the page's scripts switched off.
+// The answer is kept apart from this function's locals, since it may come after a time-out.
 QVariant RunIsolatedScript(TFrmWeb *page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
+    const auto result = std::make_shared<std::optional<QVariant>>();
     page->WebBrowser()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                              [&](const QVariant &value) {
-                                                  result = value;
-                                                  done = true;
-                                              });
-    if (!QTest::qWaitFor([&done] { return done; }, 20000))
+                                              [result](const QVariant &value) { *result = value; });
+    if (!QTest::qWaitFor([&result] { return result->has_value(); }, 20000))
         return QStringLiteral("(no answer)");
-    return result;
+    return **result;
 }
 } // namespace
 
