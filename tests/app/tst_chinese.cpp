@@ -14,6 +14,7 @@
 #include <QWebEnginePage>
 
 #include <memory>
+#include <optional>
 
 // Qt's own texts and the engine's pages speak Chinese like the rest of the interface, and a
 // screen reader finds the bars by Chinese names and hears the status text.
@@ -71,17 +72,15 @@ QString EngineAction(ShellFixture &shell)
     return PageOf(shell)->action(Action)->text();
 }
 
+// Empty when the page does not answer in time. The answer is kept apart from this function's
+// locals, since it may still come after the function has given up.
 QString PlainText(QWebEnginePage *page)
 {
-    QString text;
-    bool done = false;
-    page->toPlainText([&](const QString &value) {
-        text = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&done] { return done; }, 5000))
-        qWarning("the page did not give its text");
-    return text;
+    const auto text = std::make_shared<std::optional<QString>>();
+    page->toPlainText([text](const QString &value) { *text = value; });
+    if (!QTest::qWaitFor([&text] { return text->has_value(); }, 5000))
+        return QString();
+    return **text;
 }
 
 // An address on 127.0.0.1 where nothing listens.

@@ -4,6 +4,7 @@
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/shell/InternetSettings.h"
 #include "undo/U_UndoList.h"
+#include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -68,6 +71,7 @@ private:
     QAction *Command(const char *name) const { return m_shell->Action(name); }
     TFrmWeb *OpenTitled(const QString &title, bool activate);
     QStringList UndoTitles() const;
+    QStringList UndoMenuCaptions() const;
     QMenu *UndoMenu() const;
 };
 
@@ -92,12 +96,15 @@ QStringList TestCommands::UndoTitles() const
     IPageUndoList *list = m_shell->Main().UndoList();
     for (int i = 0; i < list->ItemCount(); ++i)
         titles << list->GetItem(i)->Title;
+    return titles;
+}
+
+QStringList TestCommands::UndoMenuCaptions() const
+{
     QStringList captions;
     for (QAction *item : UndoMenu()->actions())
         captions << item->text();
-    if (captions != titles)
-        qWarning() << "undo menu" << captions << "differs from the list" << titles;
-    return titles;
+    return captions;
 }
 
 void TestCommands::mainMenuHoldsEveryCommandInItsPlace()
@@ -300,7 +307,11 @@ void TestCommands::ctrlZInAPageReopensOutsideTextFields()
     QTRY_COMPARE(ShellFixture::RunScript(page, QStringLiteral("document.getElementById('f').value"))
                      .toString(),
                  QString());
-    QTest::qWait(200);
+    // The shell decides on Ctrl+Z once the page says whether a text field has the focus; a
+    // question asked after the key is answered after that one.
+    const auto answered = std::make_shared<bool>(false);
+    page->WebBrowser()->QueryFocusEditable([answered](bool) { *answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(m_shell->Main().PageTabCount(), 1);
 
     ShellFixture::RunScript(page, QStringLiteral("document.getElementById('p').focus()"));
@@ -314,10 +325,9 @@ void TestCommands::commandsWithoutAPageDoNothing()
     QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
     only->close();
     QTRY_VERIFY(only.isNull());
+    // Not undo: the closed page would come back, which is undo's job, tested elsewhere.
     for (const char *name : {"Ac_Forward", "Ac_Back", "Ac_Stop", "Ac_Refresh", "Ac_HomePage",
-                             "Ac_Close", "Ac_CloseAll", "Ac_UnDo"}) {
-        if (qstrcmp(name, "Ac_UnDo") == 0)
-            continue; // the closed page would come back: that is undo's job, tested elsewhere
+                             "Ac_Close", "Ac_CloseAll"}) {
         Command(name)->trigger();
         QVERIFY2(m_shell->Main().PageTabCount() == 0, name);
     }
@@ -344,6 +354,7 @@ void TestCommands::homeGoesToTheConfiguredHomePage()
 void TestCommands::closeAllGoesShownFirstThenByTab()
 {
     QCOMPARE(UndoTitles(), QStringList());
+    QCOMPARE(UndoMenuCaptions(), QStringList());
     OpenTitled(QStringLiteral("B"), false);
     OpenTitled(QStringLiteral("C"), false);
     OpenTitled(QStringLiteral("D"), true);
@@ -365,8 +376,10 @@ void TestCommands::closeAllGoesShownFirstThenByTab()
     // leftmost tab on. The list shows them newest first.
     const QString blank = m_shell->Main().UndoList()->GetItem(3)->Title;
     QCOMPARE(m_shell->Main().UndoList()->GetItem(3)->Url, QStringLiteral("about:blank"));
-    QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("E"), QStringLiteral("C"),
-                                        QStringLiteral("B"), blank, QStringLiteral("D")}));
+    const QStringList newestFirst{QStringLiteral("E"), QStringLiteral("C"), QStringLiteral("B"),
+                                  blank, QStringLiteral("D")};
+    QCOMPARE(UndoTitles(), newestFirst);
+    QCOMPARE(UndoMenuCaptions(), newestFirst);
 }
 
 void TestCommands::twentyOneClosedPagesKeepTheNewestTwenty()
@@ -380,7 +393,7 @@ void TestCommands::twentyOneClosedPagesKeepTheNewestTwenty()
     }
     const QStringList titles = UndoTitles();
     QCOMPARE(titles.size(), 20);
-    QCOMPARE(UndoMenu()->actions().size(), 20);
+    QCOMPARE(UndoMenuCaptions(), titles);
     QCOMPARE(m_shell->Main().UndoList()->GetItem(0)->Url, QStringLiteral("about:blank#20"));
     QCOMPARE(m_shell->Main().UndoList()->GetItem(19)->Url, QStringLiteral("about:blank#1"));
     QCOMPARE(UndoMenu()->actions().constFirst()->toolTip(), QStringLiteral("about:blank#20"));
@@ -397,8 +410,10 @@ void TestCommands::undoReopensNewestFirstInTheBackground()
         page->close();
         QTRY_VERIFY(page.isNull());
     }
-    QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("Three"), QStringLiteral("Two"),
-                                        QStringLiteral("One")}));
+    const QStringList newestFirst{QStringLiteral("Three"), QStringLiteral("Two"),
+                                  QStringLiteral("One")};
+    QCOMPARE(UndoTitles(), newestFirst);
+    QCOMPARE(UndoMenuCaptions(), newestFirst);
 
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(m_shell->Tabs(), Qt::Key_Z, Qt::ControlModifier);
@@ -406,6 +421,7 @@ void TestCommands::undoReopensNewestFirstInTheBackground()
     QCOMPARE(m_shell->Main().PageTabCount(), 4);
     QCOMPARE(m_shell->Main().ActivePage(), front);
     QCOMPARE(UndoTitles(), QStringList());
+    QCOMPARE(UndoMenuCaptions(), QStringList());
     // Reopened pages stand after the selected tab in the order they were reopened.
     QTRY_COMPARE(m_shell->Tabs()->Caption(1), QStringLiteral("Three"));
     QTRY_COMPARE(m_shell->Tabs()->Caption(2), QStringLiteral("Two"));
@@ -418,6 +434,7 @@ void TestCommands::undoReopensNewestFirstInTheBackground()
     again->close();
     QTRY_VERIFY(again.isNull());
     QCOMPARE(UndoTitles(), QStringList{QStringLiteral("One")});
+    QCOMPARE(UndoMenuCaptions(), QStringList{QStringLiteral("One")});
 }
 
 void TestCommands::choosingAMiddleEntryRemovesOnlyIt()
@@ -429,6 +446,7 @@ void TestCommands::choosingAMiddleEntryRemovesOnlyIt()
     }
     UndoMenu()->actions().at(1)->trigger();
     QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
+    QCOMPARE(UndoMenuCaptions(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
     QCOMPARE(m_shell->Main().PageTabCount(), 2);
     QVERIFY(ShellFixture::WaitForLoad(m_shell->PageOfTab(1)));
     QCOMPARE(m_shell->PageOfTab(1)->GetPageTitle(), QStringLiteral("B"));
@@ -436,35 +454,49 @@ void TestCommands::choosingAMiddleEntryRemovesOnlyIt()
 
 void TestCommands::closingTheMainWindowRecordsNothing()
 {
-    OpenTitled(QStringLiteral("Open"), false);
+    TFrmWeb *open = OpenTitled(QStringLiteral("Open"), false);
+    QSignalSpy firstAgreed(m_shell->PageOfTab(0)->WebBrowser(), &TEmbeddedWB::CloseAgreed);
+    QSignalSpy openAgreed(open->WebBrowser(), &TEmbeddedWB::CloseAgreed);
     m_shell->Main().close();
+    // Closing the window quits: every page is asked first, and once all have agreed they go
+    // with the window, not one by one.
+    QTRY_VERIFY_WITH_TIMEOUT(firstAgreed.count() == 1 && openAgreed.count() == 1, 20000);
     QCOMPARE(m_shell->Main().UndoList()->ItemCount(), 0);
     QCOMPARE(m_shell->Main().PageTabCount(), 2);
 }
 
 void TestCommands::aboutBoxShowsItsTextsAndCloses()
 {
-    bool seen = false;
-    QTimer::singleShot(0, this, [&seen] {
-        auto *about = qobject_cast<TAboutBox *>(QApplication::activeModalWidget());
-        QVERIFY(about);
-        QCOMPARE(about->windowTitle(), QStringLiteral("关于我们"));
-        QCOMPARE(about->size(), QSize(265, 183));
-        QCOMPARE(about->findChild<QLabel *>(QStringLiteral("ProductName"))->text(),
-                 QStringLiteral("Korvani"));
-        QCOMPARE(about->findChild<QLabel *>(QStringLiteral("Version"))->text(),
-                 QStringLiteral("版本：2007"));
-        QVERIFY(about->findChild<QLabel *>(QStringLiteral("Label1"))
-                    ->text()
-                    .contains(QString::fromLatin1(TAboutBox::MakerAddress)));
-        auto *ok = about->findChild<QPushButton *>(QStringLiteral("OKButton"));
-        QVERIFY(ok->isDefault());
-        seen = true;
-        QTest::mouseClick(ok, Qt::LeftButton);
-    });
+    // What the box showed, noted while it is open and checked once it has closed.
+    QString title;
+    QSize size;
+    QStringList labels;
+    bool okIsDefault = false;
+    TestSupport::ModalAnswers modals({[&](QWidget *Modal) {
+        title = Modal->windowTitle();
+        size = Modal->size();
+        for (const char *name : {"ProductName", "Version", "Label1"}) {
+            const auto *label = Modal->findChild<QLabel *>(QString::fromLatin1(name));
+            labels << (label ? label->text() : QString());
+        }
+        auto *ok = Modal->findChild<QPushButton *>(QStringLiteral("OKButton"));
+        okIsDefault = ok && ok->isDefault();
+        if (ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            Modal->close();
+    }});
     Command("Ac_About")->trigger();
-    QVERIFY(seen);
+
+    QCOMPARE(modals.Seen(), QStringList{QStringLiteral("TAboutBox")});
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(title, QStringLiteral("关于我们"));
+    QCOMPARE(size, QSize(265, 183));
+    QCOMPARE(labels.value(0), QStringLiteral("Korvani"));
+    QCOMPARE(labels.value(1), QStringLiteral("版本：2007"));
+    QVERIFY2(labels.value(2).contains(QString::fromLatin1(TAboutBox::MakerAddress)),
+             qPrintable(labels.value(2)));
+    QVERIFY(okIsDefault);
 }
 
 KORVANI_TEST_MAIN(TestCommands)

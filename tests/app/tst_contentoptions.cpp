@@ -3,6 +3,12 @@
 #include "support/ShellTestCase.h"
 
 #include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 using namespace DownloadControl;
 
@@ -26,7 +32,9 @@ private Q_SLOTS:
 
 private:
     void SetOption(const char *command, bool allowed);
-    QStringList LoadServedPage(TFrmWeb *page);
+    // Loads the content page and waits until the engine has asked for everything in it but
+    // Refused; Asked gets the paths it asked for. False when the page or a part never came.
+    bool LoadServedPage(TFrmWeb *page, const QStringList &refused, QStringList &asked);
 
     std::unique_ptr<LoopbackServer> m_server;
 };
@@ -41,6 +49,23 @@ const QByteArray ContentPage =
     "<embed src='/applet.class'>"
     "<iframe src='/frame.html'></iframe>"
     "<p>end</p></body></html>";
+// What the content page asks for with every option on.
+const QStringList ContentParts{QStringLiteral("/content.html"), QStringLiteral("/picture.png"),
+                               QStringLiteral("/clip.webm"),    QStringLiteral("/code.js"),
+                               QStringLiteral("/control.html"), QStringLiteral("/applet.class"),
+                               QStringLiteral("/frame.html")};
+
+// Runs a script apart from the page's own, which works with the page's scripts switched off.
+// The answer is kept apart from this function's locals, since it may come after a time-out.
+QVariant RunIsolatedScript(TFrmWeb *page, const QString &script)
+{
+    const auto result = std::make_shared<std::optional<QVariant>>();
+    page->WebBrowser()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                              [result](const QVariant &value) { *result = value; });
+    if (!QTest::qWaitFor([&result] { return result->has_value(); }, 20000))
+        return QStringLiteral("(no answer)");
+    return **result;
+}
 } // namespace
 
 void TestContentOptions::init()
@@ -70,14 +95,19 @@ void TestContentOptions::SetOption(const char *command, bool allowed)
     QCOMPARE(action->isChecked(), allowed);
 }
 
-QStringList TestContentOptions::LoadServedPage(TFrmWeb *page)
+bool TestContentOptions::LoadServedPage(TFrmWeb *page, const QStringList &refused,
+                                        QStringList &asked)
 {
     const int before = int(m_server->Requests().size());
     if (!ShellFixture::LoadAndWait(page, m_server->Url(QStringLiteral("/content.html")).toString()))
-        qWarning("the content page did not load");
+        return false;
     // Media and objects may be asked for a little after the document is complete.
-    QTest::qWait(300);
-    return m_server->Requests().mid(before);
+    return QTest::qWaitFor([&] {
+        asked = m_server->Requests().mid(before);
+        return std::all_of(ContentParts.cbegin(), ContentParts.cend(), [&](const QString &part) {
+            return refused.contains(part) || asked.contains(part);
+        });
+    }, 20000);
 }
 
 void TestContentOptions::optionsReachTheEngine_data()
@@ -108,14 +138,19 @@ void TestContentOptions::optionsReachTheEngine()
     QFETCH(QStringList, refused);
 
     TFrmWeb *page = m_shell->Main().ActivePage();
-    const QStringList allowedRun = LoadServedPage(page);
-    QVERIFY(allowedRun.contains(QStringLiteral("/frame.html")));
-    for (const QString &path : refused)
-        QVERIFY2(allowedRun.contains(path), qPrintable(path + QStringLiteral(" never asked for")));
+    QStringList allowedRun;
+    QVERIFY(LoadServedPage(page, {}, allowedRun));
+    // The site's icon is asked for after the page is complete.
+    for (const QString &path : refused) {
+        QTRY_VERIFY2(m_server->Requests().contains(path),
+                     qPrintable(path + QStringLiteral(" never asked for")));
+    }
+    allowedRun = m_server->Requests();
 
     SetOption(command.toLatin1().constData(), false);
     QCOMPARE(page->WebBrowser()->DownloadOptions(), flags);
-    const QStringList refusedRun = LoadServedPage(page);
+    QStringList refusedRun;
+    QVERIFY(LoadServedPage(page, refused, refusedRun));
     QVERIFY(refusedRun.contains(QStringLiteral("/content.html")));
     for (const QString &path : refused)
         QVERIFY2(!refusedRun.contains(path), qPrintable(path + QStringLiteral(" was asked for")));
@@ -178,8 +213,10 @@ void TestContentOptions::scriptsOffStopsPageScripts()
                                             "'ran';</script>");
     SetOption("Ac_AllowScript", false);
     QVERIFY(ShellFixture::LoadAndWait(page, inline_.toString()));
-    QTest::qWait(200);
-    QCOMPARE(page->GetPageTitle(), QStringLiteral("before"));
+    // The script would have run while the document was read, before it was complete.
+    QCOMPARE(RunIsolatedScript(page, QStringLiteral("document.title")).toString(),
+             QStringLiteral("before"));
+    QTRY_COMPARE(page->GetPageTitle(), QStringLiteral("before"));
 
     SetOption("Ac_AllowScript", true);
     QVERIFY(ShellFixture::LoadAndWait(page, inline_.toString()));
@@ -194,7 +231,9 @@ void TestContentOptions::newPageStartsWithTheOptions()
     TFrmWeb *page = m_shell->Main().ActivePage();
     QCOMPARE(page->WebBrowser()->DownloadOptions(),
              (PageDefault & ~DLCTL_DLIMAGES) | DLCTL_NO_JAVA);
-    const QStringList requests = LoadServedPage(page);
+    QStringList requests;
+    QVERIFY(LoadServedPage(page, {QStringLiteral("/picture.png"), QStringLiteral("/applet.class")},
+                           requests));
     QVERIFY(!requests.contains(QStringLiteral("/picture.png")));
     QVERIFY(requests.contains(QStringLiteral("/code.js")));
 }

@@ -17,7 +17,6 @@
 #include <QTreeView>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -169,36 +168,33 @@ void TestFavoritesMenu::linkLoopsAndDanglingLinksNeitherHangNorCrash()
 
 namespace {
 
-// Closes the message box that long work shows when it is done, looking for it a while.
-void CloseMessageBox(int triesLeft = 500)
-{
-    QTimer::singleShot(10, [triesLeft] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->accept();
-        else if (triesLeft > 0)
-            CloseMessageBox(triesLeft - 1);
-    });
-}
+using TestSupport::ClickButton;
+using TestSupport::Dismiss;
+using TestSupport::ModalAnswer;
+using TestSupport::ModalAnswers;
 
-// Answers the next file dialog: checks the file it offers, then picks Chosen (or cancels when
-// Chosen is empty), and closes any message box that follows.
-void AnswerFileDialog(QString *offered, const QString &chosen)
+// Chooses the entry and answers the file dialog it brings up: types Chosen as its file and
+// takes it, or cancels when Chosen is empty. Any message box that follows is closed. Gives back
+// the file the dialog offered.
+QString ChooseFile(QAction *entry, const QString &chosen)
 {
-    QTimer::singleShot(0, [offered, chosen] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            AnswerFileDialog(offered, chosen);
+    if (!entry)
+        return QStringLiteral("(no such entry)");
+    QString offered = QStringLiteral("(no file dialog)");
+    ModalAnswers modals({[&offered, &chosen](QWidget *Modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(Modal);
+        auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (dialog)
+            offered = dialog->selectedFiles().value(0);
+        if (!dialog || !name || chosen.isEmpty()) {
+            Dismiss(Modal);
             return;
         }
-        *offered = dialog->selectedFiles().value(0);
-        if (chosen.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(chosen);
-        CloseMessageBox();
+        name->setText(chosen);
         QMetaObject::invokeMethod(dialog, "accept");
-    });
+    }});
+    entry->trigger();
+    return offered;
 }
 
 QAction *Entry(QMenu *menu, const QString &caption)
@@ -245,43 +241,46 @@ void TestFavoritesMenu::importAndExportRememberTheirFiles()
                    "<DT><A HREF=\"http://127.0.0.1:9/\">Local</A>\n</DL><p>\n");
     bookFile.close();
 
-    QString offered;
-    AnswerFileDialog(&offered, book);
-    Entry(Built(), QStringLiteral("导入收藏夹"))->trigger();
-    QCOMPARE(offered, QDir::homePath() + QStringLiteral("/newbook.htm"));
+    QCOMPARE(ChooseFile(Entry(Built(), QStringLiteral("导入收藏夹")), book),
+             QDir::homePath() + QStringLiteral("/newbook.htm"));
     QVERIFY(QFileInfo(m_folder + QStringLiteral("/我的书签/Local.url")).isFile());
     QVERIFY(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("我的书签")));
 
-    AnswerFileDialog(&offered, QString());
-    Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导入收藏夹"))->trigger();
-    QCOMPARE(offered, book);
+    QCOMPARE(ChooseFile(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导入收藏夹")),
+                        QString()),
+             book);
     // A cancelled prompt leaves nothing to offer next time.
     auto *import = m_shell->Main().findChild<TImportFavorite *>(QStringLiteral("ImportFavorite"));
     QCOMPARE(import->CurrentFilePath + import->CurrentFileName, QString());
 
-    AnswerFileDialog(&offered, files.filePath(QStringLiteral("saved.html")));
-    Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹"))->trigger();
-    QCOMPARE(offered, QDir::homePath() + QStringLiteral("/newbook.htm"));
+    QCOMPARE(ChooseFile(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹")),
+                        files.filePath(QStringLiteral("saved.html"))),
+             QDir::homePath() + QStringLiteral("/newbook.htm"));
     QVERIFY(QFileInfo(files.filePath(QStringLiteral("saved.htm"))).isFile());
     QVERIFY(!QFileInfo(files.filePath(QStringLiteral("saved.html"))).exists());
-    AnswerFileDialog(&offered, QString());
-    Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹"))->trigger();
-    QCOMPARE(offered, files.filePath(QStringLiteral("saved.htm")));
+    QCOMPARE(ChooseFile(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹")),
+                        QString()),
+             files.filePath(QStringLiteral("saved.htm")));
 }
 
 void TestFavoritesMenu::addFavoriteNeedsAPage()
 {
     const QUrl page = m_shell->WriteFile(QStringLiteral("add.html"), "<title>Added page</title>");
     QVERIFY(ShellFixture::LoadAndWait(m_shell->Main().ActivePage(), page.toString()));
-    bool dialogSeen = false;
-    QTimer::singleShot(0, [&dialogSeen] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        dialogSeen = dialog && dialog->findChild<QLineEdit *>()->text() == QLatin1String("Added page");
-        if (dialog)
-            dialog->accept();
-    });
-    Entry(Built(), QStringLiteral("添加收藏"))->trigger();
-    QVERIFY(dialogSeen);
+    QString offeredName;
+    {
+        ModalAnswers modals({[&offeredName](QWidget *Modal) {
+            const auto *name = Modal->findChild<QLineEdit *>();
+            offeredName = name ? name->text() : QString();
+            if (auto *dialog = qobject_cast<QDialog *>(Modal))
+                dialog->accept();
+            else
+                Modal->close();
+        }});
+        Entry(Built(), QStringLiteral("添加收藏"))->trigger();
+        QCOMPARE(modals.Seen().size(), 1);
+    }
+    QCOMPARE(offeredName, QStringLiteral("Added page"));
     QCOMPARE(FavoritesFolder::ReadShortcutUrl(m_folder + QStringLiteral("/Added page.url")),
              page.toString());
     QVERIFY(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("Added page")));
@@ -289,15 +288,9 @@ void TestFavoritesMenu::addFavoriteNeedsAPage()
     QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
     only->close();
     QTRY_VERIFY(only.isNull());
-    bool refused = false;
-    QTimer::singleShot(0, [&refused] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        refused = box != nullptr;
-        if (box)
-            box->accept();
-    });
+    ModalAnswers refusal({Dismiss});
     Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("添加收藏"))->trigger();
-    QVERIFY(refused);
+    QCOMPARE(refusal.Seen(), QStringList{QStringLiteral("QMessageBox")});
 }
 
 void TestFavoritesMenu::organizeDialogRenamesAndDeletes()
@@ -309,9 +302,11 @@ void TestFavoritesMenu::organizeDialogRenamesAndDeletes()
     auto *tree = dialog.findChild<QTreeView *>();
     auto *model = qobject_cast<QFileSystemModel *>(tree->model());
     const auto select = [&](const QString &name) {
-        const QModelIndex index = model->index(m_folder + QLatin1Char('/') + name);
-        QTRY_VERIFY(index.isValid());
-        tree->setCurrentIndex(index);
+        const QString path = m_folder + QLatin1Char('/') + name;
+        if (!QTest::qWaitFor([&] { return model->index(path).isValid(); }))
+            return false;
+        tree->setCurrentIndex(model->index(path));
+        return true;
     };
     const auto button = [&](const QString &caption) {
         for (QPushButton *candidate : dialog.findChildren<QPushButton *>()) {
@@ -321,42 +316,55 @@ void TestFavoritesMenu::organizeDialogRenamesAndDeletes()
         return static_cast<QPushButton *>(nullptr);
     };
 
-    select(QStringLiteral("Old name.url"));
-    QTimer::singleShot(0, [] {
-        auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        QVERIFY(input);
-        QCOMPARE(input->textValue(), QStringLiteral("Old name"));
-        input->setTextValue(QStringLiteral("New/name"));
-        input->accept();
-    });
-    button(QStringLiteral("重命名(&R)"))->click();
+    QVERIFY(select(QStringLiteral("Old name.url")));
+    QString offeredName;
+    {
+        ModalAnswers modals({[&offeredName](QWidget *Modal) {
+            auto *input = qobject_cast<QInputDialog *>(Modal);
+            if (!input) {
+                Dismiss(Modal);
+                return;
+            }
+            offeredName = input->textValue();
+            input->setTextValue(QStringLiteral("New/name"));
+            input->accept();
+        }});
+        button(QStringLiteral("重命名(&R)"))->click();
+        QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QInputDialog")});
+    }
+    QCOMPARE(offeredName, QStringLiteral("Old name"));
     QVERIFY(QFileInfo(m_folder + QStringLiteral("/New_name.url")).isFile());
     QVERIFY(!QFileInfo(m_folder + QStringLiteral("/Old name.url")).exists());
 
-    select(QStringLiteral("Doomed.url"));
-    QTimer::singleShot(0, [] {
-        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(question);
-        question->button(QMessageBox::Yes)->click();
-    });
+    QVERIFY(select(QStringLiteral("Doomed.url")));
+    ModalAnswers question({[](QWidget *Modal) {
+        auto *box = qobject_cast<QMessageBox *>(Modal);
+        if (box && box->button(QMessageBox::Yes))
+            box->button(QMessageBox::Yes)->click();
+        else
+            Dismiss(Modal);
+    }});
     button(QStringLiteral("删除(&D)"))->click();
+    QCOMPARE(question.Seen(), QStringList{QStringLiteral("QMessageBox")});
     QVERIFY(!QFileInfo(m_folder + QStringLiteral("/Doomed.url")).exists());
     QVERIFY(QFileInfo(m_folder + QStringLiteral("/New_name.url")).isFile());
 }
 
 namespace {
 
-using TestSupport::ClickButton;
-using TestSupport::ModalAnswer;
-using TestSupport::ModalAnswers;
-
 void ClickOk(QWidget *Modal)
 {
+    QAbstractButton *ok = nullptr;
     if (auto *box = qobject_cast<QMessageBox *>(Modal))
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    else
-        QTest::mouseClick(Modal->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
-                          Qt::LeftButton);
+        ok = box->button(QMessageBox::Ok);
+    else if (auto *buttons = Modal->findChild<QDialogButtonBox *>())
+        ok = buttons->button(QDialogButtonBox::Ok);
+    if (ok) {
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return;
+    }
+    QTest::qFail("no OK button", __FILE__, __LINE__);
+    Dismiss(Modal);
 }
 
 // Opens the favorites menu with its key, as a person does, and waits until it shows.
@@ -391,6 +399,11 @@ void TestFavoritesMenu::dialogsFromTheOpenMenuLeaveItWhole_data()
         << QStringLiteral("导出收藏夹")
         << QList<ModalAnswer>{[exported](QWidget *Modal) {
                                   auto *dialog = qobject_cast<QFileDialog *>(Modal);
+                                  if (!dialog) {
+                                      QTest::qFail("no file dialog", __FILE__, __LINE__);
+                                      Dismiss(Modal);
+                                      return;
+                                  }
                                   dialog->selectFile(exported);
                                   QMetaObject::invokeMethod(dialog, "accept");
                               },

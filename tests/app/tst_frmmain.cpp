@@ -270,7 +270,6 @@ void TestFrmMain::otherCommandStatesAreIgnored()
     main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEFORWARD, false);
     QVERIFY(!forward->isEnabled());
 
-    QCOMPARE(main.GetTabHandler(), main.GetTabHandler());
     QCOMPARE(main.GetTabHandler(), static_cast<IPageTabHandler *>(&main));
 }
 
@@ -358,7 +357,9 @@ void TestFrmMain::gaugeAndTabPictureMoveWhileAPageLoads()
     TFrmWeb *page = m_shell->Main().ActivePage();
     QList<int> gaugeSeen;
     QList<int> picturesSeen;
-    connect(page->WebBrowser(), &TEmbeddedWB::ProgressChange, this, [&] {
+    // The connection writes to this function's locals: it goes with them.
+    QObject guard;
+    connect(page->WebBrowser(), &TEmbeddedWB::ProgressChange, &guard, [&] {
         gaugeSeen.append(m_shell->Gauge()->Progress());
         picturesSeen.append(m_shell->Tabs()->ImageIndex(0));
     });

@@ -25,7 +25,8 @@ private Q_SLOTS:
 private:
     // Opens the form page in a second tab, shown, and types into its field as a person does.
     TFrmWeb *OpenFormAndType();
-    void Close(const QString &How, TFrmWeb *Page);
+    // False when the way to close cannot be found.
+    bool Close(const QString &How, TFrmWeb *Page);
 
     std::unique_ptr<LoopbackServer> m_server;
 };
@@ -62,16 +63,17 @@ TFrmWeb *TestLeaving::OpenFormAndType()
     return typed ? page : nullptr;
 }
 
-void TestLeaving::Close(const QString &How, TFrmWeb *Page)
+bool TestLeaving::Close(const QString &How, TFrmWeb *Page)
 {
-    if (How == QLatin1String("tab")) {
-        TPageTabStrip *tabs = m_shell->Tabs();
-        const QPoint onTab = tabs->mapTo(&m_shell->Main(),
-                                         tabs->TabRect(tabs->IndexOfPage(Page)).center());
-        QTest::mouseDClick(m_shell->Main().windowHandle(), Qt::LeftButton, {}, onTab);
-    } else {
-        QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), How));
-    }
+    if (How != QLatin1String("tab"))
+        return m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), How);
+    TPageTabStrip *tabs = m_shell->Tabs();
+    const int index = tabs->IndexOfPage(Page);
+    if (index < 0)
+        return false;
+    const QPoint onTab = tabs->mapTo(&m_shell->Main(), tabs->TabRect(index).center());
+    QTest::mouseDClick(m_shell->Main().windowHandle(), Qt::LeftButton, {}, onTab);
+    return true;
 }
 
 void TestLeaving::formPagesAskBeforeClosing_data()
@@ -97,7 +99,7 @@ void TestLeaving::formPagesAskBeforeClosing()
     const int pages = m_shell->Main().PageTabCount();
 
     ModalAnswers modals({[answer](QWidget *Modal) { ClickButton(Modal, answer); }});
-    Close(how, form);
+    QVERIFY(Close(how, form));
     QTRY_COMPARE(modals.Seen(), QStringList{QStringLiteral("QMessageBox")});
 
     if (answer == QStringLiteral("留下")) {
@@ -122,11 +124,15 @@ void TestLeaving::aBackgroundAlertBringsItsPageToTheFront()
     QString text;
     TFrmWeb *shownWhenAsked = nullptr;
     ModalAnswers modals({[&](QWidget *Modal) {
-        auto *box = qobject_cast<QMessageBox *>(Modal);
-        title = box->windowTitle();
-        text = box->text();
+        title = Modal->windowTitle();
         shownWhenAsked = m_shell->Main().ActivePage();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        auto *box = qobject_cast<QMessageBox *>(Modal);
+        if (box && box->button(QMessageBox::Ok)) {
+            text = box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        } else {
+            Modal->close();
+        }
     }});
     TFrmWeb *background =
         m_shell->Main().OpenPage(m_server->Url(QStringLiteral("/alert")).toString(), false);

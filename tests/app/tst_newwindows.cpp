@@ -67,8 +67,10 @@ void TestNewWindows::popupWithoutToolBarClosesItself()
 {
     QPointer<TFrmWeb> popup;
     bool opened = false;
+    // The connection writes to this function's locals: it goes with them.
+    QObject guard;
     TFrmWeb *opener = m_shell->Main().ActivePage();
-    connect(opener->WebBrowser(), &TEmbeddedWB::NewWindow2, this,
+    connect(opener->WebBrowser(), &TEmbeddedWB::NewWindow2, &guard,
             [&](QWebEnginePage *&ppDisp, bool &) {
                 for (int i = 0; i < m_shell->Tabs()->Count(); ++i) {
                     if (m_shell->PageOfTab(i)->WebBrowser()->page() == ppDisp)
@@ -207,22 +209,34 @@ void TestNewWindows::ctrlNInsideAPageOpensABlankShellPage()
     QFETCH(int, pagesAdded);
 
     TFrmWeb *page = m_shell->Main().ActivePage();
-    const QUrl url = m_shell->WriteFile(QStringLiteral("keys.html"), "<title>Keys</title>");
+    // The page notes the keys it is given: a key the shell leaves alone reaches it.
+    const QUrl url = m_shell->WriteFile(
+        QStringLiteral("keys.html"),
+        "<title>Keys</title><script>window.keys = [];"
+        " addEventListener('keydown', function (e) { keys.push(e.code); });</script>");
     QVERIFY(ShellFixture::LoadAndWait(page, url.toString()));
     page->WebBrowser()->setFocus();
     QWidget *engine = EngineWidget(page);
     QTRY_VERIFY(engine->hasFocus());
 
     QTest::keyClick(engine, key, modifiers);
-    QTest::qWait(200);
 
-    QCOMPARE(m_shell->Main().PageTabCount(), 1 + pagesAdded);
-    if (pagesAdded > 0) {
-        TFrmWeb *blank = m_shell->Main().ActivePage();
-        QVERIFY(blank != page);
-        QCOMPARE(blank->GetPageUrl(), QStringLiteral("about:blank"));
-        QVERIFY(m_shell->AddressBox()->hasFocus());
+    if (pagesAdded == 0) {
+        // Once the page has the key, the shell has let it pass.
+        const QString code = QStringLiteral("Key") + QKeySequence(key).toString();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ShellFixture::RunScript(page, QStringLiteral("keys.indexOf('%1') >= 0").arg(code))
+                .toBool(),
+            20000);
+        QCOMPARE(m_shell->Main().PageTabCount(), 1);
+        return;
     }
+    // The new page takes the keyboard for its address once it is open.
+    QTRY_VERIFY(m_shell->AddressBox()->hasFocus());
+    QCOMPARE(m_shell->Main().PageTabCount(), 1 + pagesAdded);
+    TFrmWeb *blank = m_shell->Main().ActivePage();
+    QVERIFY(blank != page);
+    QCOMPARE(blank->GetPageUrl(), QStringLiteral("about:blank"));
 }
 
 KORVANI_TEST_MAIN(TestNewWindows)

@@ -18,8 +18,10 @@ void TestQuit::quitEndsTheLoopAndRecordsNothing()
     QAction *quit = m_shell->Action("Ac_Quit");
     QCOMPARE(quit->text(), QStringLiteral("退出"));
     bool stillRunning = false;
+    // The check below reaches into this function's locals: it goes with them.
+    QObject guard;
     QTimer::singleShot(0, quit, &QAction::trigger);
-    QTimer::singleShot(5000, [&stillRunning] {
+    QTimer::singleShot(5000, &guard, [&stillRunning] {
         stillRunning = true;
         QCoreApplication::exit(1);
     });

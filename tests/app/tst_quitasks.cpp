@@ -32,6 +32,8 @@ void TestQuitAsks::aFormPageIsAskedBeforeQuitting()
                                  QStringLiteral("document.activeElement.id == 'field'")));
 
     QAction *quit = m_shell->Action("Ac_Quit");
+    // The timers below reach into this function's locals: they go with it.
+    QObject guard;
     bool runningAfterStaying = false;
     const auto quitAgain = [&] {
         runningAfterStaying = true;
@@ -41,11 +43,11 @@ void TestQuitAsks::aFormPageIsAskedBeforeQuitting()
     };
     ModalAnswers modals({[&](QWidget *Modal) {
                              ClickButton(Modal, QStringLiteral("留下"));
-                             QTimer::singleShot(0, quit, quitAgain);
+                             QTimer::singleShot(0, &guard, quitAgain);
                          },
                          [](QWidget *Modal) { ClickButton(Modal, QStringLiteral("离开")); }});
     QTimer::singleShot(0, quit, &QAction::trigger);
-    QTimer::singleShot(30000, quit, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(30000, &guard, [] { QCoreApplication::exit(1); });
 
     QCOMPARE(QCoreApplication::exec(), 0);
 

@@ -5,6 +5,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QToolTip>
 
 // The page tab strip as the main window drives it: where tabs go, which page shows when one
@@ -27,6 +28,10 @@ private Q_SLOTS:
 
 private:
     TFrmWeb *OpenBackground(const QString &caption);
+    // Opens background pages until there are Count; false when one does not open.
+    bool OpenUntil(QList<QPointer<TFrmWeb>> &pages, int count);
+    // Closes the last pages until Count are left; false when one does not go.
+    bool CloseUntil(QList<QPointer<TFrmWeb>> &pages, int count);
     QList<TFrmWeb *> PagesInTabOrder() const;
 
 };
@@ -36,6 +41,30 @@ TFrmWeb *TestTabStrip::OpenBackground(const QString &caption)
     const QUrl url = m_shell->WriteFile(caption + QStringLiteral(".html"),
                                         "<title>" + caption.toUtf8() + "</title>");
     return m_shell->Main().OpenPage(url.toString(), false);
+}
+
+bool TestTabStrip::OpenUntil(QList<QPointer<TFrmWeb>> &pages, int count)
+{
+    while (pages.size() < count) {
+        TFrmWeb *page = OpenBackground(QString::number(pages.size()));
+        if (!page)
+            return false;
+        pages.append(page);
+    }
+    return true;
+}
+
+bool TestTabStrip::CloseUntil(QList<QPointer<TFrmWeb>> &pages, int count)
+{
+    while (pages.size() > count) {
+        QPointer<TFrmWeb> last = pages.takeLast();
+        if (!last)
+            return false;
+        last->close();
+        if (!QTest::qWaitFor([&last] { return last.isNull(); }))
+            return false;
+    }
+    return true;
 }
 
 QList<TFrmWeb *> TestTabStrip::PagesInTabOrder() const
@@ -136,34 +165,24 @@ void TestTabStrip::stripHeightFollowsItsRows()
     QCOMPARE(tabs->height(), 23);
 
     QList<QPointer<TFrmWeb>> pages{m_shell->Main().ActivePage()};
-    while (pages.size() < perRow)
-        pages.append(OpenBackground(QString::number(pages.size())));
+    QVERIFY(OpenUntil(pages, perRow));
     QCOMPARE(tabs->height(), 23);
-    pages.append(OpenBackground(QStringLiteral("wrap")));
+    QVERIFY(OpenUntil(pages, perRow + 1));
     QCOMPARE(tabs->height(), 44);
-    while (pages.size() < 2 * perRow + 1)
-        pages.append(OpenBackground(QString::number(pages.size())));
+    QVERIFY(OpenUntil(pages, 2 * perRow + 1));
     QCOMPARE(tabs->height(), 66);
 
-    while (pages.size() > perRow) {
-        QPointer<TFrmWeb> last = pages.takeLast();
-        last->close();
-        QTRY_VERIFY(last.isNull());
-    }
+    QVERIFY(CloseUntil(pages, perRow));
     QCOMPARE(tabs->height(), 22);
 
     m_shell->Main().resize(1000, 500);
     QTRY_COMPARE(tabs->height(), 22);
     m_shell->Main().resize(420, 500);
     QTRY_COMPARE(tabs->height(), 22);
-    pages.append(OpenBackground(QStringLiteral("again")));
+    QVERIFY(OpenUntil(pages, perRow + 1));
     QCOMPARE(tabs->height(), 44);
 
-    while (!pages.isEmpty()) {
-        QPointer<TFrmWeb> last = pages.takeLast();
-        last->close();
-        QTRY_VERIFY(last.isNull());
-    }
+    QVERIFY(CloseUntil(pages, 0));
     QCOMPARE(tabs->Count(), 0);
     QCOMPARE(tabs->height(), 22);
 }
@@ -195,11 +214,20 @@ void TestTabStrip::doubleClickClosesTheTabsPage()
 
 void TestTabStrip::doubleClickOnTheEmptyPartDoesNothing()
 {
-    OpenBackground(QStringLiteral("stays"));
+    TFrmWeb *front = m_shell->Main().ActivePage();
+    QPointer<TFrmWeb> closing = OpenBackground(QStringLiteral("closing"));
+    TFrmWeb *stays = OpenBackground(QStringLiteral("stays"));
+    QSignalSpy doubleClicks(m_shell->Tabs(), &TPageTabStrip::MouseDown);
     QTest::mouseDClick(m_shell->Tabs(), Qt::LeftButton, {},
                        QPoint(m_shell->Tabs()->width() - 5, 10));
-    QTest::qWait(100);
-    QCOMPARE(m_shell->Tabs()->Count(), 2);
+    QVERIFY(!doubleClicks.isEmpty());
+    QCOMPARE(doubleClicks.constLast().at(2).toBool(), true);
+
+    // Closing waits for the engine's answer: once a tab double-clicked next has gone the same
+    // way, a page that the first double click had asked to close would have gone too.
+    QTest::mouseDClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(1).center());
+    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 20000);
+    QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{front, stays}));
 }
 
 void TestTabStrip::hintShowsTheFullCaptionAndStays()

@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -92,18 +93,26 @@ void TestControls::gaugeClampsToItsRange()
 
 void TestControls::gaugeRepaintsOnlyWhenThePercentageChanges()
 {
+    // A neighbour in the same window: the window paints all that is due in one go, so once the
+    // neighbour has been painted a repaint the gauge had asked for would have happened too.
+    QWidget window;
+    QVBoxLayout layout(&window);
     TGauge gauge;
-    gauge.resize(96, 15);
-    gauge.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+    gauge.setFixedSize(96, 15);
+    QLabel neighbour(QStringLiteral("neighbour"));
+    layout.addWidget(&gauge);
+    layout.addWidget(&neighbour);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     PaintCounter paints(&gauge);
+    PaintCounter neighbourPaints(&neighbour);
 
     gauge.SetProgress(5000);
     QTRY_COMPARE(paints.Count, 1);
     gauge.SetProgress(5099);
     gauge.SetProgress(5001);
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    neighbour.update();
+    QTRY_COMPARE(neighbourPaints.Count, 1);
     QCOMPARE(paints.Count, 1);
     gauge.SetProgress(5100);
     QTRY_COMPARE(paints.Count, 2);

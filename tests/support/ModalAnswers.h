@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -14,8 +17,23 @@ namespace TestSupport {
 
 using ModalAnswer = std::function<void(QWidget *Modal)>;
 
+// Closes a modal window, whatever it is, so that nothing waits on it: a message box as if its
+// button were pressed, any other dialog as if cancelled.
+inline void Dismiss(QWidget *Modal)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(Modal))
+        box->accept();
+    else if (auto *dialog = qobject_cast<QDialog *>(Modal))
+        dialog->reject();
+    else
+        Modal->close();
+}
+
 // Answers the modal windows that come up, one answer each in order, and records their classes.
 // Made before the action that brings them up, since that action waits in the dialog's loop.
+// An answer must close its window in every case (a failed check in it would return early and
+// leave the window waiting): it notes what it saw, and the test checks that afterwards. A window
+// beyond the answers is dismissed, and recorded all the same, so that no test waits on it.
 class ModalAnswers : public QObject
 {
 public:
@@ -29,11 +47,17 @@ protected:
     void timerEvent(QTimerEvent *) override
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || m_answers.isEmpty() || !modal->isVisible())
+        if (!modal || modal == m_last || !modal->isVisible())
             return;
         m_last = modal;
         m_seen.append(QString::fromLatin1(modal->metaObject()->className()));
-        m_answers.takeFirst()(modal);
+        const ModalAnswer answer = m_answers.isEmpty() ? Dismiss : m_answers.takeFirst();
+        // Answered from the event loop rather than from this timer, which does not fire again
+        // until its handler returns: a window that the answer itself brings up is answered too.
+        QTimer::singleShot(0, this, [answer, modal = QPointer<QWidget>(modal)] {
+            if (modal)
+                answer(modal);
+        });
     }
 
 private:
@@ -42,7 +66,8 @@ private:
     QStringList m_seen;
 };
 
-// Clicks the button with this caption with the mouse, as a person answers a dialog.
+// Clicks the button with this caption with the mouse, as a person answers a dialog. Without
+// such a button the test fails, and the window is closed all the same.
 inline void ClickButton(QWidget *Modal, const QString &Caption)
 {
     for (QAbstractButton *button : Modal->findChildren<QAbstractButton *>()) {
@@ -51,6 +76,10 @@ inline void ClickButton(QWidget *Modal, const QString &Caption)
             return;
         }
     }
+    QTest::qFail(qPrintable(QStringLiteral("no button \"%1\" in the %2")
+                                .arg(Caption, QString::fromLatin1(Modal->metaObject()->className()))),
+                 __FILE__, __LINE__);
+    Dismiss(Modal);
 }
 
 } // namespace TestSupport
