@@ -219,15 +219,14 @@ void TestFavoritesMenu::addFavoriteTakesTheActivePage()
     first->ActivatePage();
     QCOMPARE(m_shell->Main().ActivePage(), first);
 
-    QObject scope;
     QString offered;
-    QTimer::singleShot(0, &scope, [&offered] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            offered = dialog->findChild<QLineEdit *>()->text();
-            dialog->reject();
-        }
-    });
+    ModalAnswers modals({[&offered](QWidget *Modal) {
+        if (auto *name = Modal->findChild<QLineEdit *>())
+            offered = name->text();
+        Dismiss(Modal);
+    }});
     Entry(Built(), QStringLiteral("添加收藏"))->trigger();
+    QCOMPARE(modals.Seen(), QStringList{QStringLiteral("TAddFavoriteDialog")});
     QCOMPARE(offered, QStringLiteral("First"));
 }
 
