@@ -69,7 +69,8 @@ void MakeShortcutTree(const QString &root, int folders, int perFolder)
         for (int s = 0; s < perFolder; ++s) {
             QFile file(QStringLiteral("%1/网站 %2.url").arg(folder).arg(s));
             file.open(QIODevice::WriteOnly);
-            file.write(InternetShortcut::Write(QStringLiteral("http://example%1.cn/%2").arg(f).arg(s)));
+            file.write(
+                InternetShortcut::Write(QStringLiteral("http://example%1.cn/%2").arg(f).arg(s)));
         }
     }
 }
@@ -130,8 +131,8 @@ void CreatePlainly(const BookmarkNode &root, const QString &target)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     QTemporaryDir scratch;
 
@@ -142,8 +143,8 @@ int main(int argc, char *argv[])
     QMainWindow window;
     TFavoritesMenu menu(&window);
     menu.SetFavoritesPath(menuTree);
-    const auto [build, scan] = Compare(
-        [&](int) { menu.CreateMenu(window.menuBar(), 1); }, [&](int) { ScanAndRead(menuTree); });
+    const auto [build, scan] = Compare([&](int) { menu.CreateMenu(window.menuBar(), 1); },
+                                       [&](int) { ScanAndRead(menuTree); });
     Report("menu, 10,000 shortcuts", build, "bare scan and read", scan);
 
     const BookmarkNode bookmarks = MakeBookmarks(500, 100);

@@ -55,7 +55,7 @@ TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
     CreateTabStrip();
     CreateStatusBar();
     CreateProgressGauge();
-    CreateCommandGroups();
+    CreatePageListAndCommands();
 }
 
 TFrmMain::~TFrmMain()
@@ -64,7 +64,7 @@ TFrmMain::~TFrmMain()
     m_pages->DiscardPages();
 }
 
-void TFrmMain::CreateCommandGroups()
+void TFrmMain::CreatePageListAndCommands()
 {
     const TPageHost host{MdiClient, m_services.profile, this, m_services.config,
                          m_services.settings};

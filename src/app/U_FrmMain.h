@@ -80,7 +80,7 @@ private:
     void CreateTabStrip();
     void CreateStatusBar();
     void CreateProgressGauge();
-    void CreateCommandGroups();
+    void CreatePageListAndCommands();
 
     // "<page title> - Korvani2007", or the product alone with no page or an untitled one.
     void ShowCaptionOf(TFrmWeb *Page);

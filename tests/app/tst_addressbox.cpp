@@ -91,8 +91,7 @@ void TestAddressBox::enterLoadsWhatWasTyped_data()
     QTest::addColumn<QString>("typed");
 
     QTest::newRow("root after a deeper page") << QStringLiteral("/p/65") << QStringLiteral("/");
-    QTest::newRow("prefix of a longer page") << QStringLiteral("/p/111")
-                                             << QStringLiteral("/p/1");
+    QTest::newRow("prefix of a longer page") << QStringLiteral("/p/111") << QStringLiteral("/p/1");
 }
 
 void TestAddressBox::enterLoadsWhatWasTyped()
@@ -164,8 +163,8 @@ void TestAddressBox::addressesWithoutASchemeReachTheNetwork_data()
 void TestAddressBox::addressesWithoutASchemeReachTheNetwork()
 {
     QFETCH(QString, host);
-    const QString typed = host + QLatin1Char(':') + QString::number(m_server->serverPort())
-        + QStringLiteral("/p/65");
+    const QString typed =
+        host + QLatin1Char(':') + QString::number(m_server->serverPort()) + QStringLiteral("/p/65");
     QVERIFY(TypeAndEnter(typed));
     QCOMPARE(Page()->GetPageUrl(), QStringLiteral("http://") + typed);
     QCOMPARE(PagesAskedFor(), QStringList{QStringLiteral("/p/65")});
@@ -197,8 +196,7 @@ void TestAddressBox::boxShowsTheActivePagesAddressOnly()
     QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
 
     // A link to a host without a dot in its name.
-    const QString local =
-        QStringLiteral("http://localhost:%1/p/1").arg(m_server->serverPort());
+    const QString local = QStringLiteral("http://localhost:%1/p/1").arg(m_server->serverPort());
     ShellFixture::RunScript(Page(), QStringLiteral("location.href = '%1'").arg(local));
     QVERIFY(loaded.wait(20000));
     QCOMPARE(m_shell->AddressBox()->currentText(), local);

@@ -34,8 +34,7 @@ private Q_SLOTS:
 namespace {
 using TextOf = QString (*)(ShellFixture &);
 
-template <QMessageBox::StandardButton Button>
-QString MessageBoxButton(ShellFixture &)
+template<QMessageBox::StandardButton Button> QString MessageBoxButton(ShellFixture &)
 {
     QMessageBox box;
     box.setStandardButtons(Button);
@@ -66,8 +65,7 @@ QWebEnginePage *PageOf(ShellFixture &shell)
     return shell.Main().ActivePage()->WebBrowser()->page();
 }
 
-template <QWebEnginePage::WebAction Action>
-QString EngineAction(ShellFixture &shell)
+template<QWebEnginePage::WebAction Action> QString EngineAction(ShellFixture &shell)
 {
     return PageOf(shell)->action(Action)->text();
 }
@@ -99,22 +97,22 @@ void TestChinese::qtTexts_data()
 {
     QTest::addColumn<TextOf>("textOf");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("message box OK") << TextOf(MessageBoxButton<QMessageBox::Ok>)
-                                      << QStringLiteral("确定");
-    QTest::newRow("message box Cancel") << TextOf(MessageBoxButton<QMessageBox::Cancel>)
-                                      << QStringLiteral("取消");
-    QTest::newRow("message box Yes") << TextOf(MessageBoxButton<QMessageBox::Yes>)
-                                      << QStringLiteral("是(&Y)");
-    QTest::newRow("message box No") << TextOf(MessageBoxButton<QMessageBox::No>)
-                                      << QStringLiteral("否(&N)");
+    QTest::newRow("message box OK")
+        << TextOf(MessageBoxButton<QMessageBox::Ok>) << QStringLiteral("确定");
+    QTest::newRow("message box Cancel")
+        << TextOf(MessageBoxButton<QMessageBox::Cancel>) << QStringLiteral("取消");
+    QTest::newRow("message box Yes")
+        << TextOf(MessageBoxButton<QMessageBox::Yes>) << QStringLiteral("是(&Y)");
+    QTest::newRow("message box No")
+        << TextOf(MessageBoxButton<QMessageBox::No>) << QStringLiteral("否(&N)");
     QTest::newRow("file dialog Look in") << TextOf(LookInLabel) << QStringLiteral("查找范围：");
     QTest::newRow("file dialog Open") << TextOf(OpenButton) << QStringLiteral("打开(&O)");
     QTest::newRow("engine Back") << TextOf(EngineAction<QWebEnginePage::Back>)
                                  << QStringLiteral("后退");
     QTest::newRow("engine Copy") << TextOf(EngineAction<QWebEnginePage::Copy>)
                                  << QStringLiteral("复制");
-    QTest::newRow("engine Inspect") << TextOf(EngineAction<QWebEnginePage::InspectElement>)
-                                    << QStringLiteral("审核");
+    QTest::newRow("engine Inspect")
+        << TextOf(EngineAction<QWebEnginePage::InspectElement>) << QStringLiteral("审核");
 }
 
 void TestChinese::qtTexts()
@@ -140,8 +138,8 @@ void TestChinese::accessibleNames_data()
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
-    QTest::newRow("main tool bar") << QStringLiteral("tblMainToolBar") << QAccessible::ToolBar
-                                   << QStringLiteral("标准按钮");
+    QTest::newRow("main tool bar")
+        << QStringLiteral("tblMainToolBar") << QAccessible::ToolBar << QStringLiteral("标准按钮");
     QTest::newRow("address bar") << QStringLiteral("tblAddressBar") << QAccessible::ToolBar
                                  << QStringLiteral("地址栏");
     QTest::newRow("tab bar") << QStringLiteral("CoolBarPageControl") << QAccessible::ToolBar

@@ -52,8 +52,8 @@ void TestCommandGroups::eachOptionCommandSetsItsOwnOption()
     QFETCH(TCommandId, command);
     QFETCH(int, option);
     const auto options = [](const TUserConfig &config) {
-        return QList<bool>{config.AllowActivex, config.AllowImage,   config.AllowJava,
-                           config.AllowBkSound, config.AllowVideo,   config.AllowScript};
+        return QList<bool>{config.AllowActivex, config.AllowImage, config.AllowJava,
+                           config.AllowBkSound, config.AllowVideo, config.AllowScript};
     };
 
     QWidget window;

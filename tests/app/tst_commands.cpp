@@ -3,9 +3,9 @@
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/shell/InternetSettings.h"
-#include "undo/U_UndoList.h"
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
+#include "undo/U_UndoList.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -114,14 +114,16 @@ void TestCommands::mainMenuHoldsEveryCommandInItsPlace()
     QStringList captions;
     for (QAction *action : top)
         captions << action->text();
-    QCOMPARE(captions, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
-                                    QStringLiteral("收藏夹(&A)"), QStringLiteral("查看(&V)"),
-                                    QStringLiteral("工具(&O)"), QStringLiteral("帮助(&H)")}));
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
+                          QStringLiteral("收藏夹(&A)"), QStringLiteral("查看(&V)"),
+                          QStringLiteral("工具(&O)"), QStringLiteral("帮助(&H)")}));
 
     QMenu *file = top.at(0)->menu();
-    QCOMPARE(Entries(file).join(QLatin1Char('|')),
-             QStringLiteral("新建>|-|打开|另存为...|-|发送>|-|打印设置|打印预览|打印|-|关闭|关闭所有"
-                            "|-|脱机工作|-|属性|-|退出"));
+    QCOMPARE(
+        Entries(file).join(QLatin1Char('|')),
+        QStringLiteral("新建>|-|打开|另存为...|-|发送>|-|打印设置|打印预览|打印|-|关闭|关闭所有"
+                       "|-|脱机工作|-|属性|-|退出"));
     QCOMPARE(Entries(Submenu(file, QStringLiteral("新建"))).join(QLatin1Char('|')),
              QStringLiteral("空白页|当前页"));
     QCOMPARE(Entries(Submenu(file, QStringLiteral("发送"))).join(QLatin1Char('|')),
@@ -248,15 +250,14 @@ void TestCommands::shortcutsReachCommandsFromEveryWidget_data()
     QTest::addColumn<QString>("focus");
 
     const QList<std::pair<const char *, const char *>> commands = {
-        {"Ac_Refresh", "F5"},   {"Ac_Stop", "Esc"},     {"Ac_Search", "Ctrl+F"},
-        {"Ac_Open", "Ctrl+O"},  {"Ac_Print", "Ctrl+P"}, {"Ac_SaveAs", "Ctrl+S"},
+        {"Ac_Refresh", "F5"},     {"Ac_Stop", "Esc"},         {"Ac_Search", "Ctrl+F"},
+        {"Ac_Open", "Ctrl+O"},    {"Ac_Print", "Ctrl+P"},     {"Ac_SaveAs", "Ctrl+S"},
         {"Ac_History", "Ctrl+H"}, {"Ac_Favorites", "Ctrl+I"}, {"Ac_HomePage", "Alt+Home"}};
-    for (const QString &focus : {QStringLiteral("address box"), QStringLiteral("tab strip"),
-                                QStringLiteral("page")}) {
+    for (const QString &focus :
+         {QStringLiteral("address box"), QStringLiteral("tab strip"), QStringLiteral("page")}) {
         for (const auto &[command, keys] : commands) {
             QTest::addRow("%s in the %s", keys, qPrintable(focus))
-                << QString::fromLatin1(command) << QKeySequence(QString::fromLatin1(keys))
-                << focus;
+                << QString::fromLatin1(command) << QKeySequence(QString::fromLatin1(keys)) << focus;
         }
     }
 }
@@ -290,9 +291,9 @@ void TestCommands::ctrlZInAPageReopensOutsideTextFields()
     closed->close();
     QTRY_VERIFY(closed.isNull());
     TFrmWeb *page = m_shell->Main().ActivePage();
-    const QUrl url = m_shell->WriteFile(
-        QStringLiteral("field.html"),
-        "<title>Field</title><input id=f value=''><p id=p tabindex=0>text</p>");
+    const QUrl url =
+        m_shell->WriteFile(QStringLiteral("field.html"),
+                           "<title>Field</title><input id=f value=''><p id=p tabindex=0>text</p>");
     QVERIFY(ShellFixture::LoadAndWait(page, url.toString()));
     QWidget *engine = page->WebBrowser()->focusProxy();
     engine->setFocus();
@@ -364,8 +365,9 @@ void TestCommands::closeAllGoesShownFirstThenByTab()
     QStringList tabs;
     for (int i = 1; i < m_shell->Tabs()->Count(); ++i)
         tabs << m_shell->Tabs()->Caption(i);
-    QCOMPARE(tabs, (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
-                                QStringLiteral("E")}));
+    QCOMPARE(tabs,
+             (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                          QStringLiteral("E")}));
 
     Command("Ac_CloseAll")->trigger();
 
@@ -404,8 +406,8 @@ void TestCommands::twentyOneClosedPagesKeepTheNewestTwenty()
 void TestCommands::undoReopensNewestFirstInTheBackground()
 {
     TFrmWeb *front = m_shell->Main().ActivePage();
-    for (const QString &title : {QStringLiteral("One"), QStringLiteral("Two"),
-                                QStringLiteral("Three")}) {
+    for (const QString &title :
+         {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
         QPointer<TFrmWeb> page = OpenTitled(title, false);
         page->close();
         QTRY_VERIFY(page.isNull());

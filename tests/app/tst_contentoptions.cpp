@@ -40,15 +40,14 @@ private:
 };
 
 namespace {
-const QByteArray ContentPage =
-    "<html><head><title>Content</title></head><body>"
-    "<img src='/picture.png'>"
-    "<video src='/clip.webm' autoplay muted></video>"
-    "<script src='/code.js'></script>"
-    "<object data='/control.html' type='text/html'></object>"
-    "<embed src='/applet.class'>"
-    "<iframe src='/frame.html'></iframe>"
-    "<p>end</p></body></html>";
+const QByteArray ContentPage = "<html><head><title>Content</title></head><body>"
+                               "<img src='/picture.png'>"
+                               "<video src='/clip.webm' autoplay muted></video>"
+                               "<script src='/code.js'></script>"
+                               "<object data='/control.html' type='text/html'></object>"
+                               "<embed src='/applet.class'>"
+                               "<iframe src='/frame.html'></iframe>"
+                               "<p>end</p></body></html>";
 // What the content page asks for with every option on.
 const QStringList ContentParts{QStringLiteral("/content.html"), QStringLiteral("/picture.png"),
                                QStringLiteral("/clip.webm"),    QStringLiteral("/code.js"),
@@ -102,12 +101,15 @@ bool TestContentOptions::LoadServedPage(TFrmWeb *page, const QStringList &refuse
     if (!ShellFixture::LoadAndWait(page, m_server->Url(QStringLiteral("/content.html")).toString()))
         return false;
     // Media and objects may be asked for a little after the document is complete.
-    return QTest::qWaitFor([&] {
-        asked = m_server->Requests().mid(before);
-        return std::all_of(ContentParts.cbegin(), ContentParts.cend(), [&](const QString &part) {
-            return refused.contains(part) || asked.contains(part);
-        });
-    }, 20000);
+    return QTest::qWaitFor(
+        [&] {
+            asked = m_server->Requests().mid(before);
+            return std::all_of(ContentParts.cbegin(), ContentParts.cend(),
+                               [&](const QString &part) {
+                                   return refused.contains(part) || asked.contains(part);
+                               });
+        },
+        20000);
 }
 
 void TestContentOptions::optionsReachTheEngine_data()
@@ -169,8 +171,12 @@ void TestContentOptions::mediaThatIsOffIsNeverAskedFor_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QString>("allowed");
-    QTest::newRow("video off") << "Ac_AllowVideo" << "/movie.webm" << "/tune.ogg";
-    QTest::newRow("sounds off") << "Ac_AllowBkSound" << "/tune.ogg" << "/movie.webm";
+    QTest::newRow("video off") << "Ac_AllowVideo"
+                               << "/movie.webm"
+                               << "/tune.ogg";
+    QTest::newRow("sounds off") << "Ac_AllowBkSound"
+                                << "/tune.ogg"
+                                << "/movie.webm";
 }
 
 void TestContentOptions::mediaThatIsOffIsNeverAskedFor()
@@ -189,7 +195,8 @@ void TestContentOptions::mediaThatIsOffIsNeverAskedFor()
     SetOption(command.toLatin1().constData(), false);
     page->ActivatePage();
 
-    QVERIFY(ShellFixture::LoadAndWait(page, m_server->Url(QStringLiteral("/media.html")).toString()));
+    QVERIFY(
+        ShellFixture::LoadAndWait(page, m_server->Url(QStringLiteral("/media.html")).toString()));
     QTRY_VERIFY(m_server->Requests().contains(allowed));
     QVERIFY(!m_server->Requests().contains(refused));
 }

@@ -13,12 +13,12 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputDialog>
-#include <QPushButton>
-#include <QTreeView>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeView>
 
 #include <functional>
 
@@ -86,9 +86,10 @@ void TestFavoritesMenu::standsThirdInTheMenuBar()
     QStringList captions;
     for (QAction *entry : m_shell->Main().menuBar()->actions())
         captions << entry->text();
-    QCOMPARE(captions, (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
-                                    QStringLiteral("收藏夹(&A)"), QStringLiteral("查看(&V)"),
-                                    QStringLiteral("工具(&O)"), QStringLiteral("帮助(&H)")}));
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
+                          QStringLiteral("收藏夹(&A)"), QStringLiteral("查看(&V)"),
+                          QStringLiteral("工具(&O)"), QStringLiteral("帮助(&H)")}));
     Built();
     QCOMPARE(m_shell->Main().menuBar()->actions().size(), 6);
     QCOMPARE(m_shell->Main().menuBar()->actions().at(2)->text(), QStringLiteral("收藏夹(&A)"));
@@ -107,12 +108,12 @@ void TestFavoritesMenu::mirrorsTheFolderWithItsPictures()
     QStringList entries;
     for (QAction *entry : menu->actions())
         entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
-    QCOMPARE(entries, (QStringList{QStringLiteral("添加收藏"), QStringLiteral("整理收藏夹"),
-                                   QStringLiteral("-"), QStringLiteral("导入收藏夹"),
-                                   QStringLiteral("导出收藏夹"), QStringLiteral("-"),
-                                   QStringLiteral("empty"), QStringLiteral("新闻"),
-                                   QStringLiteral("A-site"), QStringLiteral("b-site"),
-                                   QString(50, QLatin1Char('x')) + QStringLiteral("...")}));
+    QCOMPARE(entries,
+             (QStringList{
+                 QStringLiteral("添加收藏"), QStringLiteral("整理收藏夹"), QStringLiteral("-"),
+                 QStringLiteral("导入收藏夹"), QStringLiteral("导出收藏夹"), QStringLiteral("-"),
+                 QStringLiteral("empty"), QStringLiteral("新闻"), QStringLiteral("A-site"),
+                 QStringLiteral("b-site"), QString(50, QLatin1Char('x')) + QStringLiteral("...")}));
     for (QAction *entry : menu->actions()) {
         if (!entry->isSeparator())
             QVERIFY2(!entry->icon().isNull(), qPrintable(entry->text()));
@@ -143,7 +144,8 @@ void TestFavoritesMenu::linkLoopsAndDanglingLinksNeitherHangNorCrash()
 {
     WriteShortcut(QStringLiteral("loop/inside.url"), QStringLiteral("http://127.0.0.1:9/"));
     QVERIFY(QFile::link(m_folder, m_folder + QStringLiteral("/loop/back")));
-    QVERIFY(QFile::link(m_folder + QStringLiteral("/nowhere"), m_folder + QStringLiteral("/dangling")));
+    QVERIFY(
+        QFile::link(m_folder + QStringLiteral("/nowhere"), m_folder + QStringLiteral("/dangling")));
 
     QMenu *menu = Built();
 
@@ -212,9 +214,11 @@ void TestFavoritesMenu::addFavoriteTakesTheActivePage()
 {
     TFrmWeb *first = m_shell->Main().ActivePage();
     QVERIFY(ShellFixture::LoadAndWait(
-        first, m_shell->WriteFile(QStringLiteral("first.html"), "<title>First</title>").toString()));
+        first,
+        m_shell->WriteFile(QStringLiteral("first.html"), "<title>First</title>").toString()));
     TFrmWeb *second = m_shell->Main().OpenPage(
-        m_shell->WriteFile(QStringLiteral("second.html"), "<title>Second</title>").toString(), true);
+        m_shell->WriteFile(QStringLiteral("second.html"), "<title>Second</title>").toString(),
+        true);
     QVERIFY(ShellFixture::WaitForLoad(second));
     first->ActivatePage();
     QCOMPARE(m_shell->Main().ActivePage(), first);
@@ -245,21 +249,24 @@ void TestFavoritesMenu::importAndExportRememberTheirFiles()
     QVERIFY(QFileInfo(m_folder + QStringLiteral("/我的书签/Local.url")).isFile());
     QVERIFY(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("我的书签")));
 
-    QCOMPARE(ChooseFile(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导入收藏夹")),
-                        QString()),
-             book);
+    QCOMPARE(
+        ChooseFile(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导入收藏夹")),
+                   QString()),
+        book);
     // A cancelled prompt leaves nothing to offer next time.
     auto *import = m_shell->Main().findChild<TImportFavorite *>(QStringLiteral("ImportFavorite"));
     QCOMPARE(import->CurrentFilePath + import->CurrentFileName, QString());
 
-    QCOMPARE(ChooseFile(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹")),
-                        files.filePath(QStringLiteral("saved.html"))),
-             QDir::homePath() + QStringLiteral("/newbook.htm"));
+    QCOMPARE(
+        ChooseFile(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹")),
+                   files.filePath(QStringLiteral("saved.html"))),
+        QDir::homePath() + QStringLiteral("/newbook.htm"));
     QVERIFY(QFileInfo(files.filePath(QStringLiteral("saved.htm"))).isFile());
     QVERIFY(!QFileInfo(files.filePath(QStringLiteral("saved.html"))).exists());
-    QCOMPARE(ChooseFile(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹")),
-                        QString()),
-             files.filePath(QStringLiteral("saved.htm")));
+    QCOMPARE(
+        ChooseFile(Entry(m_shell->Main().FavoritesMenu()->Menu(), QStringLiteral("导出收藏夹")),
+                   QString()),
+        files.filePath(QStringLiteral("saved.htm")));
 }
 
 void TestFavoritesMenu::addFavoriteNeedsAPage()
@@ -389,25 +396,27 @@ void TestFavoritesMenu::dialogsFromTheOpenMenuLeaveItWhole_data()
 
     QTest::newRow("add") << QStringLiteral("添加收藏") << QList<ModalAnswer>{ClickOk}
                          << QStringLiteral("Kept page");
-    QTest::newRow("organize")
-        << QStringLiteral("整理收藏夹")
-        << QList<ModalAnswer>{[](QWidget *Modal) { ClickButton(Modal, QStringLiteral("关闭")); }}
-        << QString();
+    QTest::newRow("organize") << QStringLiteral("整理收藏夹")
+                              << QList<ModalAnswer>{[](QWidget *Modal) {
+                                     ClickButton(Modal, QStringLiteral("关闭"));
+                                 }}
+                              << QString();
     const QString exported = QDir::homePath() + QStringLiteral("/exported.htm");
-    QTest::newRow("export")
-        << QStringLiteral("导出收藏夹")
-        << QList<ModalAnswer>{[exported](QWidget *Modal) {
-                                  auto *dialog = qobject_cast<QFileDialog *>(Modal);
-                                  if (!dialog) {
-                                      QTest::qFail("no file dialog", __FILE__, __LINE__);
-                                      Dismiss(Modal);
-                                      return;
-                                  }
-                                  dialog->selectFile(exported);
-                                  QMetaObject::invokeMethod(dialog, "accept");
-                              },
-                              ClickOk}
-        << QString();
+    QTest::newRow("export") << QStringLiteral("导出收藏夹")
+                            << QList<ModalAnswer>{[exported](QWidget *Modal) {
+                                                      auto *dialog =
+                                                          qobject_cast<QFileDialog *>(Modal);
+                                                      if (!dialog) {
+                                                          QTest::qFail("no file dialog", __FILE__,
+                                                                       __LINE__);
+                                                          Dismiss(Modal);
+                                                          return;
+                                                      }
+                                                      dialog->selectFile(exported);
+                                                      QMetaObject::invokeMethod(dialog, "accept");
+                                                  },
+                                                  ClickOk}
+                            << QString();
 }
 
 void TestFavoritesMenu::dialogsFromTheOpenMenuLeaveItWhole()

@@ -57,7 +57,6 @@ private Q_SLOTS:
     void hostileTitlesNeitherCrashNorFreeze();
     void gaugeAndTabPictureMoveWhileAPageLoads();
     void aSlowPictureKeepsThePageLoading();
-
 };
 
 void TestFrmMain::startsWithOneBlankPageAndTheAddressBoxFocused()
@@ -157,8 +156,8 @@ void TestFrmMain::enterLoadsALocalPageInTheActivePage()
 
 void TestFrmMain::goButtonGoesToWhatTheBoxShows()
 {
-    const QUrl url = m_shell->WriteFile(QStringLiteral("typed.html"),
-                                        TitledPage(QStringLiteral("Typed")));
+    const QUrl url =
+        m_shell->WriteFile(QStringLiteral("typed.html"), TitledPage(QStringLiteral("Typed")));
     TFrmWeb *page = m_shell->Main().ActivePage();
     QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
 
@@ -173,8 +172,8 @@ void TestFrmMain::goButtonGoesToWhatTheBoxShows()
 
 void TestFrmMain::goWithoutAPageOpensOne()
 {
-    const QUrl url = m_shell->WriteFile(QStringLiteral("again.html"),
-                                        TitledPage(QStringLiteral("Again")));
+    const QUrl url =
+        m_shell->WriteFile(QStringLiteral("again.html"), TitledPage(QStringLiteral("Again")));
     QVERIFY(ShellFixture::LoadAndWait(m_shell->Main().ActivePage(), url.toString()));
     QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
 
@@ -226,9 +225,10 @@ void TestFrmMain::backgroundPageLeavesTheShellAlone()
 void TestFrmMain::switchingPagesMirrorsTheNewPage()
 {
     TFrmWeb *first = m_shell->Main().ActivePage();
-    const QUrl one = m_shell->WriteFile(QStringLiteral("one.html"), TitledPage(QStringLiteral("1")));
-    const QUrl two = m_shell->WriteFile(QStringLiteral("two.html"),
-                                        TitledPage(QStringLiteral("2")));
+    const QUrl one =
+        m_shell->WriteFile(QStringLiteral("one.html"), TitledPage(QStringLiteral("1")));
+    const QUrl two =
+        m_shell->WriteFile(QStringLiteral("two.html"), TitledPage(QStringLiteral("2")));
     QVERIFY(ShellFixture::LoadAndWait(first, one.toString()));
     QVERIFY(ShellFixture::LoadAndWait(first, two.toString() + QStringLiteral("#top")));
     QTRY_VERIFY(m_shell->Action("Ac_Back")->isEnabled());
@@ -327,8 +327,8 @@ void TestFrmMain::emptyAddressReachesTheErrorReport()
 void TestFrmMain::hostileTitlesNeitherCrashNorFreeze()
 {
     TFrmWeb *page = m_shell->Main().ActivePage();
-    const QUrl url = m_shell->WriteFile(QStringLiteral("titles.html"),
-                                        TitledPage(QStringLiteral("start")));
+    const QUrl url =
+        m_shell->WriteFile(QStringLiteral("titles.html"), TitledPage(QStringLiteral("start")));
     QVERIFY(ShellFixture::LoadAndWait(page, url.toString()));
 
     const QStringList titles = {QStringLiteral("العربية עברית"), QStringLiteral("日本語のタイトル"),
@@ -367,9 +367,10 @@ void TestFrmMain::gaugeAndTabPictureMoveWhileAPageLoads()
     QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/slow")).toString()));
 
     const auto loading = [](int level) { return level >= 0 && level < 4; };
-    QVERIFY2(std::any_of(picturesSeen.cbegin(), picturesSeen.cend(), loading),
-             qPrintable(QStringLiteral("tab pictures seen: %1").arg(
-                 QString::number(picturesSeen.size()))));
+    QVERIFY2(
+        std::any_of(picturesSeen.cbegin(), picturesSeen.cend(), loading),
+        qPrintable(
+            QStringLiteral("tab pictures seen: %1").arg(QString::number(picturesSeen.size()))));
     QVERIFY(std::any_of(gaugeSeen.cbegin(), gaugeSeen.cend(),
                         [](int value) { return value > 0 && value < 10000; }));
     QCOMPARE(m_shell->Tabs()->ImageIndex(0), 4);

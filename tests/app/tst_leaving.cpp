@@ -46,8 +46,8 @@ void TestLeaving::init()
 
 TFrmWeb *TestLeaving::OpenFormAndType()
 {
-    TFrmWeb *page = m_shell->Main().OpenPage(m_server->Url(QStringLiteral("/form")).toString(),
-                                             true);
+    TFrmWeb *page =
+        m_shell->Main().OpenPage(m_server->Url(QStringLiteral("/form")).toString(), true);
     if (!ShellFixture::WaitForLoad(page))
         return nullptr;
     if (!m_shell->ClickInPage(page, QPoint(20, 20),
@@ -57,7 +57,8 @@ TFrmWeb *TestLeaving::OpenFormAndType()
     for (const char key : {'t', 'y', 'p', 'e', 'd'})
         QTest::keyClick(window, key);
     const bool typed = QTest::qWaitFor([page] {
-        return ShellFixture::RunScript(page, QStringLiteral("document.getElementById('field').value"))
+        return ShellFixture::RunScript(page,
+                                       QStringLiteral("document.getElementById('field').value"))
             == QStringLiteral("typed");
     });
     return typed ? page : nullptr;
@@ -80,8 +81,8 @@ void TestLeaving::formPagesAskBeforeClosing_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("answer");
-    for (const QString &how : {QStringLiteral("tab"), QStringLiteral("关闭"),
-                               QStringLiteral("关闭所有")}) {
+    for (const QString &how :
+         {QStringLiteral("tab"), QStringLiteral("关闭"), QStringLiteral("关闭所有")}) {
         for (const QString &answer : {QStringLiteral("留下"), QStringLiteral("离开")})
             QTest::newRow(qPrintable(how + QLatin1Char(' ') + answer)) << how << answer;
     }
@@ -95,7 +96,8 @@ void TestLeaving::formPagesAskBeforeClosing()
     QVERIFY(form);
     // Closing all takes the last shown page first: one that would go before the form is asked.
     if (how == QStringLiteral("关闭所有"))
-        QVERIFY(ShellFixture::WaitForLoad(m_shell->Main().OpenPage(QStringLiteral("about:blank"), true)));
+        QVERIFY(ShellFixture::WaitForLoad(
+            m_shell->Main().OpenPage(QStringLiteral("about:blank"), true)));
     const int pages = m_shell->Main().PageTabCount();
 
     ModalAnswers modals({[answer](QWidget *Modal) { ClickButton(Modal, answer); }});
@@ -107,8 +109,9 @@ void TestLeaving::formPagesAskBeforeClosing()
         // Staying keeps the page and what was typed in it, and every other page.
         QVERIFY(form);
         QCOMPARE(m_shell->Main().PageTabCount(), pages);
-        QCOMPARE(ShellFixture::RunScript(form, QStringLiteral("document.getElementById('field').value")),
-                 QVariant(QStringLiteral("typed")));
+        QCOMPARE(
+            ShellFixture::RunScript(form, QStringLiteral("document.getElementById('field').value")),
+            QVariant(QStringLiteral("typed")));
     } else {
         QTRY_VERIFY(form.isNull());
     }

@@ -1,7 +1,7 @@
+#include "page/PopupBar.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
-#include "page/PopupBar.h"
 #include "support/ShellTestCase.h"
 
 #include <QMimeData>
@@ -29,14 +29,13 @@ private Q_SLOTS:
 private:
     TFrmWeb *LoadOpener(const QByteArray &script);
     QWidget *EngineWidget(TFrmWeb *page) const;
-
 };
 
 TFrmWeb *TestNewWindows::LoadOpener(const QByteArray &script)
 {
     m_shell->WriteFile(QStringLiteral("target.html"), "<title>Target</title><p>target</p>");
-    const QUrl opener = m_shell->WriteFile(
-        QStringLiteral("opener.html"), "<title>Opener</title><script>" + script + "</script>");
+    const QUrl opener = m_shell->WriteFile(QStringLiteral("opener.html"),
+                                           "<title>Opener</title><script>" + script + "</script>");
     TFrmWeb *page = m_shell->Main().ActivePage();
     if (!ShellFixture::LoadAndWait(page, opener.toString()))
         qWarning("the opener did not load");
@@ -143,8 +142,10 @@ void TestNewWindows::droppedDataOpensANewBackgroundPage_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("link with text: the link wins") << true << "dropped.html" << "target.html";
-    QTest::newRow("plain text") << false << "TARGET" << "target.html";
+    QTest::newRow("link with text: the link wins") << true << "dropped.html"
+                                                   << "target.html";
+    QTest::newRow("plain text") << false << "TARGET"
+                                << "target.html";
 }
 
 void TestNewWindows::droppedDataOpensANewBackgroundPage()
@@ -196,8 +197,9 @@ void TestNewWindows::ctrlNInsideAPageOpensABlankShellPage_data()
     QTest::addColumn<int>("pagesAdded");
 
     QTest::newRow("Ctrl+N") << Qt::Key_N << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
-    QTest::newRow("Ctrl+Shift+N")
-        << Qt::Key_N << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << 1;
+    QTest::newRow("Ctrl+Shift+N") << Qt::Key_N
+                                  << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << 1;
     QTest::newRow("N alone") << Qt::Key_N << Qt::KeyboardModifiers() << 0;
     QTest::newRow("Ctrl+M") << Qt::Key_M << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
 }

@@ -33,7 +33,6 @@ private:
     // Closes the last pages until Count are left; false when one does not go.
     bool CloseUntil(QList<QPointer<TFrmWeb>> &pages, int count);
     QList<TFrmWeb *> PagesInTabOrder() const;
-
 };
 
 TFrmWeb *TestTabStrip::OpenBackground(const QString &caption)
@@ -202,8 +201,8 @@ void TestTabStrip::doubleClickClosesTheTabsPage()
     QPointer<TFrmWeb> back = OpenBackground(QStringLiteral("closing"));
 
     // Through the window, as the mouse does: a right click there also asks for a context menu.
-    const QPoint onTab = m_shell->Tabs()->mapTo(&m_shell->Main(),
-                                                m_shell->Tabs()->TabRect(1).center());
+    const QPoint onTab =
+        m_shell->Tabs()->mapTo(&m_shell->Main(), m_shell->Tabs()->TabRect(1).center());
     QTest::mouseDClick(m_shell->Main().windowHandle(), button, {}, onTab);
 
     QTRY_VERIFY(back.isNull());
@@ -232,7 +231,8 @@ void TestTabStrip::doubleClickOnTheEmptyPartDoesNothing()
 
 void TestTabStrip::hintShowsTheFullCaptionAndStays()
 {
-    const QString longCaption = QStringLiteral("一个非常非常长的网页标题，远远超过八十个像素的标签宽度");
+    const QString longCaption =
+        QStringLiteral("一个非常非常长的网页标题，远远超过八十个像素的标签宽度");
     TFrmWeb *page = OpenBackground(longCaption);
     QVERIFY(ShellFixture::WaitForLoad(page));
     QTRY_COMPARE(m_shell->Tabs()->Caption(1), longCaption);

@@ -87,7 +87,8 @@ QByteArray WithBom(QStringEncoder::Encoding encoding, const QString &text)
 // and a root list closed without <p>.
 QString FirefoxFile()
 {
-    return QStringLiteral(R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+    return QStringLiteral(
+        R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
 <!-- Exported by a browser.
      Several lines of comment. -->
 <META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">
@@ -122,10 +123,10 @@ QString ChromiumFile()
 <H1>Bookmarks</H1>
 <DL><p>
     <DT><H3 ADD_DATE="1690000000" LAST_MODIFIED="1690000900")"
-        R"( PERSONAL_TOOLBAR_FOLDER="true">书签栏</H3>
+                          R"( PERSONAL_TOOLBAR_FOLDER="true">书签栏</H3>
     <DL><p>
         <DT><A HREF="https://www.chromium.org/" ADD_DATE="1690000100")"
-        R"( ICON="data:image/png;base64,AAAA">The Chromium Projects</A>
+                          R"( ICON="data:image/png;base64,AAAA">The Chromium Projects</A>
         <DT><H3 ADD_DATE="1690000200" LAST_MODIFIED="0">空文件夹</H3>
         <DL><p>
         </DL><p>
@@ -133,7 +134,7 @@ QString ChromiumFile()
     <DT><H3 ADD_DATE="1690000300" LAST_MODIFIED="1690000400">其他书签</H3>
     <DL><p>
         <DT><A HREF="https://zh.wikipedia.org/wiki/%E4%B9%A6%E7%AD%BE")"
-        R"( ADD_DATE="1690000500">书签 - 维基百科</A>
+                          R"( ADD_DATE="1690000500">书签 - 维基百科</A>
     </DL><p>
 </DL><p>
 )");
@@ -152,10 +153,10 @@ QString OldWindowsFile()
     <DT><H3 FOLDED ADD_DATE="1100000000">链接</H3>
     <DL><p>
         <DT><A HREF="http://blog.example.cn/" ADD_DATE="1100000100" LAST_VISIT="1100000200")"
-        R"( LAST_MODIFIED="1100000300">玥玥的博客</A>
+                          R"( LAST_MODIFIED="1100000300">玥玥的博客</A>
     </DL><p>
     <DT><A HREF="http://www.baidu.com/" ADD_DATE="1100000400" LAST_VISIT="0")"
-        R"( LAST_MODIFIED="1100000500">百度一下，你就知道</A>
+                          R"( LAST_MODIFIED="1100000500">百度一下，你就知道</A>
 </DL><p>
 )");
 }
@@ -235,10 +236,9 @@ void TestBookmarks::readFiles_data()
 
     QTest::newRow("Firefox")
         << FirefoxFile().toUtf8()
-        << QStringLiteral(
-               "F|Bookmarks Toolbar|1700000000|1700000500\n"
-               "  L|火狐浏览器|https://www.mozilla.org/zh-CN/|1700000100|1700000200\n"
-               "L|Example & more|https://example.com/?a=1&b=2|1700000300|1700000400\n");
+        << QStringLiteral("F|Bookmarks Toolbar|1700000000|1700000500\n"
+                          "  L|火狐浏览器|https://www.mozilla.org/zh-CN/|1700000100|1700000200\n"
+                          "L|Example & more|https://example.com/?a=1&b=2|1700000300|1700000400\n");
     QTest::newRow("Chromium")
         << ChromiumFile().toUtf8()
         << QStringLiteral("F|书签栏|1690000000|1690000900\n"
@@ -253,8 +253,9 @@ void TestBookmarks::readFiles_data()
                           "  L|玥玥的博客|http://blog.example.cn/|1100000100|1100000300\n"
                           "L|百度一下，你就知道|http://www.baidu.com/|1100000400|1100000500\n");
     QTest::newRow("Big5 in a short lower-case META")
-        << Encoded("Big5", SmallFile(QStringLiteral("<meta charset=big5>\n"),
-                                     QStringLiteral("我的最愛"), QStringLiteral("臺灣網站")))
+        << Encoded("Big5",
+                   SmallFile(QStringLiteral("<meta charset=big5>\n"), QStringLiteral("我的最愛"),
+                             QStringLiteral("臺灣網站")))
         << SmallOutline(QStringLiteral("我的最愛"), QStringLiteral("臺灣網站"));
     QTest::newRow("Latin-1 label read as windows-1252")
         << Encoded("windows-1252",
@@ -262,15 +263,15 @@ void TestBookmarks::readFiles_data()
                              QStringLiteral("Café"), QStringLiteral("“Quoted” – €5")))
         << SmallOutline(QStringLiteral("Café"), QStringLiteral("“Quoted” – €5"));
     QTest::newRow("META late in the head, after a decoy in a comment")
-        << Encoded("Big5", SmallFile(QStringLiteral(
-                                         "<TITLE>Bookmarks</TITLE>\n"
-                                         "<!-- old > <meta charset=gbk> -->\n"
-                                         "<meta http-equiv=\"Content-Security-Policy\" "
-                                         "content=\"default-src 'self'\">\n"
-                                         "<H1>Bookmarks</H1>\n"
-                                         "<meta http-equiv=content-type content=\"text/html;"
-                                         "charset = BIG5\">\n"),
-                                     QStringLiteral("我的最愛"), QStringLiteral("聯合新聞網")))
+        << Encoded("Big5",
+                   SmallFile(QStringLiteral("<TITLE>Bookmarks</TITLE>\n"
+                                            "<!-- old > <meta charset=gbk> -->\n"
+                                            "<meta http-equiv=\"Content-Security-Policy\" "
+                                            "content=\"default-src 'self'\">\n"
+                                            "<H1>Bookmarks</H1>\n"
+                                            "<meta http-equiv=content-type content=\"text/html;"
+                                            "charset = BIG5\">\n"),
+                             QStringLiteral("我的最愛"), QStringLiteral("聯合新聞網")))
         << SmallOutline(QStringLiteral("我的最愛"), QStringLiteral("聯合新聞網"));
     QTest::newRow("no META, not UTF-8: GB18030")
         << Encoded("GB18030", SmallFile({}, QStringLiteral("收藏夹"), QStringLiteral("网易")))
@@ -288,22 +289,22 @@ void TestBookmarks::readFiles_data()
         << SmallFile(unknownMeta, QStringLiteral("收藏夹"), QStringLiteral("网易")).toUtf8()
         << SmallOutline(QStringLiteral("收藏夹"), QStringLiteral("网易"));
     QTest::newRow("unknown META charset, GB18030 bytes")
-        << Encoded("GB18030", SmallFile(unknownMeta, QStringLiteral("收藏夹"),
-                                        QStringLiteral("网易")))
+        << Encoded("GB18030",
+                   SmallFile(unknownMeta, QStringLiteral("收藏夹"), QStringLiteral("网易")))
         << SmallOutline(QStringLiteral("收藏夹"), QStringLiteral("网易"));
     // The byte-order mark wins over a META that says otherwise.
     const QString wrongMeta = QStringLiteral("<META CONTENT=\"text/html; charset=big5\">\n");
-    QTest::newRow("UTF-8 BOM")
-        << WithBom(QStringEncoder::Utf8, SmallFile(wrongMeta, QStringLiteral("收藏夹"),
-                                                   QStringLiteral("😀 表情")))
-        << SmallOutline(QStringLiteral("收藏夹"), QStringLiteral("😀 表情"));
+    QTest::newRow("UTF-8 BOM") << WithBom(
+        QStringEncoder::Utf8,
+        SmallFile(wrongMeta, QStringLiteral("收藏夹"), QStringLiteral("😀 表情")))
+                               << SmallOutline(QStringLiteral("收藏夹"), QStringLiteral("😀 表情"));
     QTest::newRow("UTF-16 LE BOM")
-        << WithBom(QStringEncoder::Utf16LE, SmallFile(wrongMeta, QStringLiteral("收藏夹"),
-                                                      QStringLiteral("😀 表情")))
+        << WithBom(QStringEncoder::Utf16LE,
+                   SmallFile(wrongMeta, QStringLiteral("收藏夹"), QStringLiteral("😀 表情")))
         << SmallOutline(QStringLiteral("收藏夹"), QStringLiteral("😀 表情"));
     QTest::newRow("UTF-16 BE BOM")
-        << WithBom(QStringEncoder::Utf16BE, SmallFile(wrongMeta, QStringLiteral("收藏夹"),
-                                                      QStringLiteral("😀 表情")))
+        << WithBom(QStringEncoder::Utf16BE,
+                   SmallFile(wrongMeta, QStringLiteral("收藏夹"), QStringLiteral("😀 表情")))
         << SmallOutline(QStringLiteral("收藏夹"), QStringLiteral("😀 表情"));
 }
 
@@ -337,12 +338,13 @@ void TestBookmarks::readMarkup_data()
   </DL><p>
 </DL><p>
 <DT><A HREF="http://top/">Top</A>
-</DL><p>)") << QStringLiteral("F|A|0|0\n"
-                              "  F|A1|0|0\n"
-                              "    F|A1a|0|0\n"
-                              "    L|Deep|http://deep/|0|0\n"
-                              "  F|A2|0|0\n"
-                              "L|Top|http://top/|0|0\n");
+</DL><p>)")
+                                              << QStringLiteral("F|A|0|0\n"
+                                                                "  F|A1|0|0\n"
+                                                                "    F|A1a|0|0\n"
+                                                                "    L|Deep|http://deep/|0|0\n"
+                                                                "  F|A2|0|0\n"
+                                                                "L|Top|http://top/|0|0\n");
     QTest::newRow("unmatched </DL>") << QStringLiteral(R"(</DL>
 <DL><p>
 <DT><H3>A</H3>
@@ -355,11 +357,12 @@ void TestBookmarks::readMarkup_data()
 <DT><H3>B</H3>
 <DL><p>
 <DT><A HREF="http://c/">c</A>
-</DL>)") << QStringLiteral("F|A|0|0\n"
-                            "  L|a|http://a/|0|0\n"
-                            "L|b|http://b/|0|0\n"
-                            "F|B|0|0\n"
-                            "  L|c|http://c/|0|0\n");
+</DL>)")
+                                     << QStringLiteral("F|A|0|0\n"
+                                                       "  L|a|http://a/|0|0\n"
+                                                       "L|b|http://b/|0|0\n"
+                                                       "F|B|0|0\n"
+                                                       "  L|c|http://c/|0|0\n");
     QTest::newRow("entities and numeric references")
         << QStringLiteral(R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
 <DL><p>
@@ -404,10 +407,11 @@ break
 </DL><p>
 <HR><HR>
 <DT><A HREF="http://c/">C</A>
-</DL>)") << QStringLiteral("F|Described folder|0|0\n"
-                            "  L|A|http://a/|0|0\n"
-                            "  L|B|http://b/|0|0\n"
-                            "L|C|http://c/|0|0\n");
+</DL>)")
+                                                 << QStringLiteral("F|Described folder|0|0\n"
+                                                                   "  L|A|http://a/|0|0\n"
+                                                                   "  L|B|http://b/|0|0\n"
+                                                                   "L|C|http://c/|0|0\n");
     QTest::newRow("white space in titles and addresses")
         << QStringLiteral("<DL><DT><H3>\n  Two\r\n\tlines  </H3><DL>"
                           "<DT><A HREF=\"  http://ws/ \">  a \t b\f</A></DL></DL>")
@@ -464,10 +468,10 @@ void TestBookmarks::readErrors_data()
     QTest::newRow("no bytes") << QByteArray() << empty;
     QTest::newRow("white space") << QByteArray(" \r\n\t\n ") << empty;
     QTest::newRow("byte-order mark and a line end") << QByteArray("\xEF\xBB\xBF\r\n") << empty;
-    QTest::newRow("web page")
-        << QByteArray("<html><head><title>Hi</title></head>"
-                      "<body><p>Hello</p><a href=\"http://a/\">a</a></body></html>")
-        << notBookmarks;
+    QTest::newRow("web page") << QByteArray(
+        "<html><head><title>Hi</title></head>"
+        "<body><p>Hello</p><a href=\"http://a/\">a</a></body></html>")
+                              << notBookmarks;
     QTest::newRow("plain text") << QByteArray("NETSCAPE bookmarks, not really") << notBookmarks;
 }
 
@@ -521,7 +525,7 @@ void TestBookmarks::writeLayout()
     <DT><A HREF="https://example.com/" LAST_MODIFIED="1700000700">首页</A>
 </DL><p>
 )")
-                                  .toUtf8();
+                                    .toUtf8();
     QCOMPARE(WriteBookmarkHtml(root), expected);
 }
 
@@ -566,7 +570,7 @@ void TestBookmarks::writeEscaping()
     BookmarkNode root;
     root.children = {Link(title, url)};
     const QStringList lines = QString::fromUtf8(WriteBookmarkHtml(root)).split(u'\n');
-    QCOMPARE(lines.size(), 9);  // five of head, the list's two, the item, and the last line end
+    QCOMPARE(lines.size(), 9); // five of head, the list's two, the item, and the last line end
     QCOMPARE(lines.at(6), line);
 }
 
@@ -626,48 +630,44 @@ void TestBookmarks::safeFileNameComponent_data()
     QTest::newRow("leading dot") << QStringLiteral(".config 说明") << 255
                                  << QStringLiteral("_config 说明");
     QTest::newRow("path separators") << QStringLiteral("a/b\\c") << 255 << QStringLiteral("a_b_c");
-    QTest::newRow("reserved on Windows") << QStringLiteral("标题: *?\"<>|") << 255
-                                         << QStringLiteral("标题_ ______");
+    QTest::newRow("reserved on Windows")
+        << QStringLiteral("标题: *?\"<>|") << 255 << QStringLiteral("标题_ ______");
     QTest::newRow("control characters")
         << (QStringLiteral("a\x01 b\x1F c\x7F d\te") + nul + QStringLiteral("f")) << 255
         << QStringLiteral("a_ b_ c_ d_e_f");
     QTest::newRow("device") << QStringLiteral("CON") << 255 << QStringLiteral("_CON");
-    QTest::newRow("device in lower case") << QStringLiteral("nul") << 255
-                                          << QStringLiteral("_nul");
-    QTest::newRow("device with extension") << QStringLiteral("NUL.txt") << 255
-                                           << QStringLiteral("_NUL.txt");
+    QTest::newRow("device in lower case") << QStringLiteral("nul") << 255 << QStringLiteral("_nul");
+    QTest::newRow("device with extension")
+        << QStringLiteral("NUL.txt") << 255 << QStringLiteral("_NUL.txt");
     QTest::newRow("device, space before the extension")
         << QStringLiteral("con .txt") << 255 << QStringLiteral("_con .txt");
     QTest::newRow("numbered port") << QStringLiteral("Com1") << 255 << QStringLiteral("_Com1");
     QTest::newRow("numbered port, two extensions")
         << QStringLiteral("LPT9.tar.gz") << 255 << QStringLiteral("_LPT9.tar.gz");
     QTest::newRow("superscript port") << QStringLiteral("COM¹") << 255 << QStringLiteral("_COM¹");
-    QTest::newRow("console input") << QStringLiteral("conin$") << 255
-                                   << QStringLiteral("_conin$");
-    QTest::newRow("device behind a trailing dot") << QStringLiteral("aux.") << 255
-                                                  << QStringLiteral("_aux");
-    QTest::newRow("longer than a device") << QStringLiteral("CONSOLE") << 255
-                                          << QStringLiteral("CONSOLE");
+    QTest::newRow("console input") << QStringLiteral("conin$") << 255 << QStringLiteral("_conin$");
+    QTest::newRow("device behind a trailing dot")
+        << QStringLiteral("aux.") << 255 << QStringLiteral("_aux");
+    QTest::newRow("longer than a device")
+        << QStringLiteral("CONSOLE") << 255 << QStringLiteral("CONSOLE");
     QTest::newRow("port 10") << QStringLiteral("COM10") << 255 << QStringLiteral("COM10");
-    QTest::newRow("trailing dots and spaces") << QStringLiteral("报告. . .") << 255
-                                              << QStringLiteral("报告");
-    QTest::newRow("surrounding white space") << QStringLiteral(" \u3000标题\t\n") << 255
-                                             << QStringLiteral("标题");
+    QTest::newRow("trailing dots and spaces")
+        << QStringLiteral("报告. . .") << 255 << QStringLiteral("报告");
+    QTest::newRow("surrounding white space")
+        << QStringLiteral(" \u3000标题\t\n") << 255 << QStringLiteral("标题");
     QTest::newRow("empty") << QString() << 255 << QStringLiteral("未命名");
     QTest::newRow("only spaces") << QStringLiteral("   ") << 255 << QStringLiteral("未命名");
     QTest::newRow("only dots and spaces") << QStringLiteral(" . . ") << 255 << QStringLiteral("_");
     QTest::newRow("long ASCII") << QString(300, u'a') << 255 << QString(255, u'a');
     QTest::newRow("Chinese cut between characters")
         << QStringLiteral("书签").repeated(10) << 10 << QStringLiteral("书签书");
-    QTest::newRow("surrogate pair kept whole") << QStringLiteral("😀😀😀") << 7
-                                               << QStringLiteral("😀");
+    QTest::newRow("surrogate pair kept whole") << QStringLiteral("😀😀😀") << 7 << QStringLiteral("😀");
     QTest::newRow("broken surrogate pair")
         << (QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00)) << 255
         << QStringLiteral("_x_");
-    QTest::newRow("cut leaves a trailing dot") << QStringLiteral("abc.def") << 4
-                                               << QStringLiteral("abc");
-    QTest::newRow("cut leaves a device") << QStringLiteral("CONSOLE") << 3
-                                         << QStringLiteral("_CO");
+    QTest::newRow("cut leaves a trailing dot")
+        << QStringLiteral("abc.def") << 4 << QStringLiteral("abc");
+    QTest::newRow("cut leaves a device") << QStringLiteral("CONSOLE") << 3 << QStringLiteral("_CO");
     QTest::newRow("fallback cut") << QString() << 5 << QStringLiteral("未");
     QTest::newRow("no room for the fallback") << QString() << 2 << QStringLiteral("_");
     QTest::newRow("limit below one") << QStringLiteral("abc") << 0 << QStringLiteral("a");
@@ -712,9 +712,9 @@ void TestBookmarks::uniqueFileName_data()
         << book.repeated(100) << QStringLiteral(".url")
         << QStringList{book.repeated(83) + QStringLiteral(".url")} << 255
         << (book.repeated(82) + QStringLiteral(" (2).url"));
-    QTest::newRow("smaller limit") << QStringLiteral("abcdefgh") << QStringLiteral(".txt")
-                                   << QStringList{QStringLiteral("abcdefgh.txt")} << 12
-                                   << QStringLiteral("abcd (2).txt");
+    QTest::newRow("smaller limit")
+        << QStringLiteral("abcdefgh") << QStringLiteral(".txt")
+        << QStringList{QStringLiteral("abcdefgh.txt")} << 12 << QStringLiteral("abcd (2).txt");
     QTest::newRow("unsafe base") << QStringLiteral("CON") << QStringLiteral(".txt") << QStringList()
                                  << 255 << QStringLiteral("_CON.txt");
 }

@@ -94,10 +94,10 @@ void TestAddressInterpreter::interpret_data()
     row("view-source of a bare host", QStringLiteral("view-source:example.com"), address,
         QStringLiteral("view-source:http://example.com/"));
     row("view-source of about", QStringLiteral("view-source:about:blank"), notAddress, none);
-    row("view-source of a script", QStringLiteral("view-source:javascript:alert(1)"),
-        notAddress, none);
-    row("view-source of words is no search", QStringLiteral("view-source:hello"), notAddress,
-        none, Search);
+    row("view-source of a script", QStringLiteral("view-source:javascript:alert(1)"), notAddress,
+        none);
+    row("view-source of words is no search", QStringLiteral("view-source:hello"), notAddress, none,
+        Search);
     row("mailto", QStringLiteral("mailto:a@b.c"), address, QStringLiteral("mailto:a@b.c"));
     row("javascript", QStringLiteral("javascript:alert(1)"), notAddress, none);
     row("javascript in any case, even with search", QStringLiteral("JavaScript:alert(1)"),
@@ -128,9 +128,8 @@ void TestAddressInterpreter::interpret_data()
     row("ipv6 port out of range", QStringLiteral("[::1]:70000"), notAddress, none);
     row("host name", QStringLiteral("www.example.com"), address,
         QStringLiteral("http://www.example.com/"));
-    row("host name with port, path, query, fragment",
-        QStringLiteral("Example.COM:8080/a b?q=1#f"), address,
-        QStringLiteral("http://example.com:8080/a%20b?q=1#f"));
+    row("host name with port, path, query, fragment", QStringLiteral("Example.COM:8080/a b?q=1#f"),
+        address, QStringLiteral("http://example.com:8080/a%20b?q=1#f"));
     row("internationalised name", QStringLiteral("例え.テスト"), address,
         QStringLiteral("http://xn--r8jz45g.xn--zckzah/"));
     row("punycode name", QStringLiteral("xn--r8jz45g.xn--zckzah/p"), address,
@@ -147,8 +146,8 @@ void TestAddressInterpreter::interpret_data()
     row("words", QStringLiteral("hello world"), notAddress, none);
     row("space before the first slash", QStringLiteral("www.example .com/x"), notAddress, none);
 
-    row("absolute path, cleaned and encoded", QStringLiteral("//srv/../srv/a b#c.html"),
-        address, QStringLiteral("file:///srv/a%20b%23c.html"));
+    row("absolute path, cleaned and encoded", QStringLiteral("//srv/../srv/a b#c.html"), address,
+        QStringLiteral("file:///srv/a%20b%23c.html"));
     row("home", QStringLiteral("~"), address, QStringLiteral("file://{home}"));
     row("file in home", QStringLiteral("~/x.html"), address,
         QStringLiteral("file://{home}/x.html"));
@@ -161,10 +160,8 @@ void TestAddressInterpreter::interpret_data()
         QStringLiteral("file://{work}/page.html"), none, true);
     row("missing file is a host name", QStringLiteral("missing.html"), address,
         QStringLiteral("http://missing.html/"), none, true);
-    row("relative path without working folder", QStringLiteral("sub/a.html"), notAddress,
-        none);
-    row("relative name without working folder", QStringLiteral("my page.html"), notAddress,
-        none);
+    row("relative path without working folder", QStringLiteral("sub/a.html"), notAddress, none);
+    row("relative name without working folder", QStringLiteral("my page.html"), notAddress, none);
 
     row("words searched", QStringLiteral("hello world"), address,
         QStringLiteral("https://search.example/s?q=hello%20world&ie=utf-8"), Search);
@@ -175,8 +172,7 @@ void TestAddressInterpreter::interpret_data()
         QStringLiteral("https://search.example/s?q=1.5&ie=utf-8"), Search);
     row("template without %s", QStringLiteral("hello"), notAddress, none,
         QStringLiteral("https://search.example/"));
-    row("relative template", QStringLiteral("hello"), notAddress, none,
-        QStringLiteral("s?q=%s"));
+    row("relative template", QStringLiteral("hello"), notAddress, none, QStringLiteral("s?q=%s"));
 }
 
 void TestAddressInterpreter::interpret()
@@ -209,9 +205,9 @@ void TestAddressInterpreter::notAnAddressPage_data()
     QTest::newRow("script") << QStringLiteral("<script>alert(\"x\")</script>")
                             << QStringLiteral("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;")
                             << QStringLiteral("<script>");
-    QTest::newRow("ampersand and placeholders") << QStringLiteral("a %1 & %2 b")
-                                                << QStringLiteral("a %1 &amp; %2 b")
-                                                << QStringLiteral(" & ");
+    QTest::newRow("ampersand and placeholders")
+        << QStringLiteral("a %1 & %2 b") << QStringLiteral("a %1 &amp; %2 b")
+        << QStringLiteral(" & ");
 }
 
 void TestAddressInterpreter::notAnAddressPage()

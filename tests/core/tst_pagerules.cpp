@@ -22,19 +22,19 @@ void TestPageRules::filterDisplayAddress_data()
     QTest::newRow("ordinary address") << "http://example.com/a" << true << "http://example.com/a";
     QTest::newRow("about:blank") << "about:blank" << true << "about:blank";
     QTest::newRow("bare host name") << "http://intranet/" << true << "http://intranet/";
-    QTest::newRow("localhost with a port") << "http://localhost:8777/p" << true
-                                           << "http://localhost:8777/p";
+    QTest::newRow("localhost with a port")
+        << "http://localhost:8777/p" << true << "http://localhost:8777/p";
     QTest::newRow("words that are no address") << "hello world" << true << "hello world";
-    QTest::newRow("resource page") << "res://ieframe.dll/dnserror.htm" << false
-                                   << "res://ieframe.dll/dnserror.htm";
-    QTest::newRow("resource page in mixed case") << "ReS://x.dll/a.htm" << false
-                                                 << "ReS://x.dll/a.htm";
+    QTest::newRow("resource page")
+        << "res://ieframe.dll/dnserror.htm" << false << "res://ieframe.dll/dnserror.htm";
+    QTest::newRow("resource page in mixed case")
+        << "ReS://x.dll/a.htm" << false << "ReS://x.dll/a.htm";
     QTest::newRow("res prefix without dot") << "resource" << false << "resource";
     QTest::newRow("short address") << "re" << true << "re";
     QTest::newRow("empty") << "" << false << "";
     QTest::newRow("one #top") << "http://a.cn/p.htm#top" << true << "http://a.cn/p.htm";
-    QTest::newRow("several #top in any case") << "http://a.cn/#TOP/x#Top#top" << true
-                                              << "http://a.cn//x";
+    QTest::newRow("several #top in any case")
+        << "http://a.cn/#TOP/x#Top#top" << true << "http://a.cn//x";
     QTest::newRow("#topic loses only #top") << "http://a.cn/#topic" << true << "http://a.cn/ic";
     QTest::newRow("res only at the start counts") << "http://res.cn/" << true << "http://res.cn/";
 }

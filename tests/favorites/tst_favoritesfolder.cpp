@@ -28,8 +28,8 @@ void TestFavoritesFolder::readsShortcuts_data()
                                   << "http://a.cn/";
     QTest::newRow("LF only") << QByteArray("[InternetShortcut]\nURL=http://a.cn/x\n")
                              << "http://a.cn/x";
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[InternetShortcut]\nURL=http://b.cn/")
-                                     << "http://b.cn/";
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[InternetShortcut]\nURL=http://b.cn/") << "http://b.cn/";
     QTest::newRow("other sections and keys")
         << QByteArray("[DEFAULT]\r\nBASEURL=http://wrong.cn/\r\n[InternetShortcut]\r\n"
                       "IconIndex=1\r\nurl = http://right.cn/\r\nHotKey=0\r\n"
@@ -52,10 +52,12 @@ void TestFavoritesFolder::readsShortcuts()
 
 void TestFavoritesFolder::writesTheWindowsForm()
 {
-    const QByteArray written = InternetShortcut::Write(QStringLiteral("http://例子.cn/路径 a?x=1&y=\"2\"\r\nIconFile=x"));
-    QCOMPARE(written,
-             QByteArray("[InternetShortcut]\r\nURL=http://%E4%BE%8B%E5%AD%90.cn/%E8%B7%AF%E5%BE%84%20a"
-                        "?x=1&y=%222%22%0D%0AIconFile=x\r\n"));
+    const QByteArray written =
+        InternetShortcut::Write(QStringLiteral("http://例子.cn/路径 a?x=1&y=\"2\"\r\nIconFile=x"));
+    QCOMPARE(
+        written,
+        QByteArray("[InternetShortcut]\r\nURL=http://%E4%BE%8B%E5%AD%90.cn/%E8%B7%AF%E5%BE%84%20a"
+                   "?x=1&y=%222%22%0D%0AIconFile=x\r\n"));
     QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
     for (char c : written)
         QVERIFY(uchar(c) < 0x80);
@@ -78,9 +80,10 @@ void TestFavoritesFolder::listsFoldersFirstByNameIgnoringCase()
     QStringList names;
     for (const FavoritesFolder::Entry &entry : listing.entries)
         names << entry.name + (entry.isFolder ? QStringLiteral("/") : QString());
-    QCOMPARE(names, (QStringList{QStringLiteral("Alpha/"), QStringLiteral("beta/"),
-                                 QStringLiteral("gamma/"), QStringLiteral("delta"),
-                                 QStringLiteral("Echo"), QStringLiteral("zeta")}));
+    QCOMPARE(
+        names,
+        (QStringList{QStringLiteral("Alpha/"), QStringLiteral("beta/"), QStringLiteral("gamma/"),
+                     QStringLiteral("delta"), QStringLiteral("Echo"), QStringLiteral("zeta")}));
     QVERIFY(!FavoritesFolder::List(dir.filePath(QStringLiteral("missing"))).readable);
 }
 
@@ -94,9 +97,8 @@ void TestFavoritesFolder::captionsAreCutAtFiftyBytes_data()
     QTest::newRow("51 bytes") << fifty + QLatin1Char('b') << fifty + QStringLiteral("...");
     const QString chinese25 = QString(25, QChar(0x4E2D));
     QTest::newRow("25 Chinese characters") << chinese25 << chinese25;
-    QTest::newRow("never inside a character")
-        << QStringLiteral("a") + chinese25 << QStringLiteral("a") + chinese25.left(24)
-                                                  + QStringLiteral("...");
+    QTest::newRow("never inside a character") << QStringLiteral("a")
+            + chinese25 << QStringLiteral("a") + chinese25.left(24) + QStringLiteral("...");
 }
 
 void TestFavoritesFolder::captionsAreCutAtFiftyBytes()

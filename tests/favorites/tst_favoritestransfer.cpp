@@ -12,9 +12,10 @@ namespace {
 
 QByteArray BookmarkFile(const QString &body)
 {
-    return (QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
-                           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
-                           "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n")
+    return (QStringLiteral(
+                "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+                "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n")
             + body + QStringLiteral("</DL><p>\n"))
         .toUtf8();
 }
@@ -104,7 +105,8 @@ void TestFavoritesTransfer::organizeStaysInsideTheFolder()
     const QString inner = FavoritesFolder::CreateFolder(news, QStringLiteral("Inner"));
     const QString site = FavoritesFolder::AddShortcut(m_favorites, QStringLiteral("Site"),
                                                       QStringLiteral("http://a.cn/"));
-    FavoritesFolder::AddShortcut(m_favorites, QStringLiteral("Taken"), QStringLiteral("http://t.cn/"));
+    FavoritesFolder::AddShortcut(m_favorites, QStringLiteral("Taken"),
+                                 QStringLiteral("http://t.cn/"));
 
     const QString renamed = FavoritesFolder::Rename(site, QStringLiteral("taken"));
     QVERIFY(!renamed.isEmpty());
@@ -126,11 +128,16 @@ void TestFavoritesTransfer::htmExtensionRule_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("html") << "/home/u/book.html" << "/home/u/book.htm";
-    QTest::newRow("no extension") << "/home/u/book" << "/home/u/book.htm";
-    QTest::newRow("dot in a folder only") << "/home/u.v/book" << "/home/u.v/book.htm";
-    QTest::newRow("two extensions") << "/home/u/book.tar.gz" << "/home/u/book.tar.htm";
-    QTest::newRow("already htm") << "/home/u/book.htm" << "/home/u/book.htm";
+    QTest::newRow("html") << "/home/u/book.html"
+                          << "/home/u/book.htm";
+    QTest::newRow("no extension") << "/home/u/book"
+                                  << "/home/u/book.htm";
+    QTest::newRow("dot in a folder only") << "/home/u.v/book"
+                                          << "/home/u.v/book.htm";
+    QTest::newRow("two extensions") << "/home/u/book.tar.gz"
+                                    << "/home/u/book.tar.htm";
+    QTest::newRow("already htm") << "/home/u/book.htm"
+                                 << "/home/u/book.htm";
 }
 
 void TestFavoritesTransfer::htmExtensionRule()
@@ -142,26 +149,26 @@ void TestFavoritesTransfer::htmExtensionRule()
 
 void TestFavoritesTransfer::importPutsEveryTitleInsideTheTarget()
 {
-    const QStringList hostile = {QStringLiteral(".."),       QStringLiteral("../../escape"),
-                                 QStringLiteral("a/b\\c"),    QStringLiteral("q:*?\"<>|"),
-                                 QStringLiteral("CON"),       QStringLiteral("nul.txt"),
+    const QStringList hostile = {QStringLiteral(".."),         QStringLiteral("../../escape"),
+                                 QStringLiteral("a/b\\c"),     QStringLiteral("q:*?\"<>|"),
+                                 QStringLiteral("CON"),        QStringLiteral("nul.txt"),
                                  QStringLiteral("trailing. "), QString(),
-                                 QString(300, QChar(0x4E2D)), QStringLiteral("same"),
-                                 QStringLiteral("SAME"),      QStringLiteral("ctrl\x01\x1f")};
+                                 QString(300, QChar(0x4E2D)),  QStringLiteral("same"),
+                                 QStringLiteral("SAME"),       QStringLiteral("ctrl\x01\x1f")};
     QString body;
     for (const QString &title : hostile)
         body += Link(title.toHtmlEscaped(), QStringLiteral("http://127.0.0.1/x"));
-    body += QStringLiteral("<DT><H3>../up</H3>\n<DL><p>\n") + Link(QStringLiteral("inner"),
-                                                                  QStringLiteral("http://i.cn/"))
+    body += QStringLiteral("<DT><H3>../up</H3>\n<DL><p>\n")
+        + Link(QStringLiteral("inner"), QStringLiteral("http://i.cn/"))
         + QStringLiteral("</DL><p>\n<DT><H3>empty</H3>\n<DL><p>\n</DL><p>\n");
     QDir().mkpath(m_favorites + QStringLiteral("/book"));
-    const QString kept = FavoritesFolder::AddShortcut(m_favorites + QStringLiteral("/book"),
-                                                      QStringLiteral("same"),
-                                                      QStringLiteral("http://kept.cn/"));
+    const QString kept =
+        FavoritesFolder::AddShortcut(m_favorites + QStringLiteral("/book"), QStringLiteral("same"),
+                                     QStringLiteral("http://kept.cn/"));
 
-    const auto result = FavoritesTransfer::ImportFile(WriteFile(QStringLiteral("book.htm"),
-                                                                BookmarkFile(body)),
-                                                      m_favorites, QStringLiteral("book"));
+    const auto result =
+        FavoritesTransfer::ImportFile(WriteFile(QStringLiteral("book.htm"), BookmarkFile(body)),
+                                      m_favorites, QStringLiteral("book"));
 
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.items, hostile.size() + 3);
@@ -187,8 +194,8 @@ void TestFavoritesTransfer::importRefusesBadFilesAndWritesNothing_data()
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("empty file") << "empty.htm" << QByteArray();
     QTest::newRow("not a bookmark file") << "page.htm" << QByteArray("<html><p>hello</p></html>");
-    QTest::newRow("wrong extension") << "book.txt" << BookmarkFile(Link(QStringLiteral("a"),
-                                                                        QStringLiteral("http://a/")));
+    QTest::newRow("wrong extension")
+        << "book.txt" << BookmarkFile(Link(QStringLiteral("a"), QStringLiteral("http://a/")));
 }
 
 void TestFavoritesTransfer::importRefusesBadFilesAndWritesNothing()
@@ -216,14 +223,18 @@ void TestFavoritesTransfer::importReadsLegacyCodePages()
     const auto result = FavoritesTransfer::ImportFile(file, m_favorites, QStringLiteral("旧书签"));
     QVERIFY2(result.ok, qPrintable(result.error));
     const QString shortcut = m_favorites + QStringLiteral("/旧书签/新闻/人民网.url");
-    QCOMPARE(FavoritesFolder::ReadShortcutUrl(shortcut), QStringLiteral("http://www.people.com.cn/"));
+    QCOMPARE(FavoritesFolder::ReadShortcutUrl(shortcut),
+             QStringLiteral("http://www.people.com.cn/"));
 }
 
 void TestFavoritesTransfer::exportThenImportGivesTheSameTree()
 {
-    const QString news = FavoritesFolder::CreateFolder(m_favorites, QStringLiteral("新闻 & <更多>"));
-    FavoritesFolder::AddShortcut(news, QStringLiteral("人民网"), QStringLiteral("http://people.cn/?a=1&b='2'"));
-    FavoritesFolder::AddShortcut(m_favorites, QStringLiteral("Site"), QStringLiteral("http://a.cn/"));
+    const QString news =
+        FavoritesFolder::CreateFolder(m_favorites, QStringLiteral("新闻 & <更多>"));
+    FavoritesFolder::AddShortcut(news, QStringLiteral("人民网"),
+                                 QStringLiteral("http://people.cn/?a=1&b='2'"));
+    FavoritesFolder::AddShortcut(m_favorites, QStringLiteral("Site"),
+                                 QStringLiteral("http://a.cn/"));
     FavoritesFolder::CreateFolder(m_favorites, QStringLiteral("empty"));
     const QString target = m_dir.filePath(QStringLiteral("out.htm"));
     WriteFile(QStringLiteral("out.htm"), "old content that must go");
@@ -245,8 +256,9 @@ void TestFavoritesTransfer::exportThenImportGivesTheSameTree()
     QStringList roundTrip = Tree(again + QStringLiteral("/out"));
     QCOMPARE(roundTrip, original);
     // "<" and ">" cannot stand in a Windows file name: the folder was made safe when created.
-    QCOMPARE(FavoritesFolder::ReadShortcutUrl(again + QStringLiteral("/out/新闻 & _更多_/人民网.url")),
-             QStringLiteral("http://people.cn/?a=1&b='2'"));
+    QCOMPARE(
+        FavoritesFolder::ReadShortcutUrl(again + QStringLiteral("/out/新闻 & _更多_/人民网.url")),
+        QStringLiteral("http://people.cn/?a=1&b='2'"));
     QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("out.htm*")}, QDir::Files),
              QStringList{QStringLiteral("out.htm")});
 }
@@ -271,19 +283,21 @@ void TestFavoritesTransfer::commandLineTool()
             *output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
         return tool.exitCode();
     };
-    const QString book = WriteFile(QStringLiteral("cli.htm"),
-                                   BookmarkFile(Link(QStringLiteral("Example"),
-                                                     QStringLiteral("http://example.cn/"))));
+    const QString book = WriteFile(
+        QStringLiteral("cli.htm"),
+        BookmarkFile(Link(QStringLiteral("Example"), QStringLiteral("http://example.cn/"))));
     QString output;
     QCOMPARE(run({QStringLiteral("import"), book}, &output), 0);
     QCOMPARE(run({QStringLiteral("list")}, &output), 0);
-    QVERIFY2(output.contains(QStringLiteral("cli/")) && output.contains(QStringLiteral("http://example.cn/")),
+    QVERIFY2(output.contains(QStringLiteral("cli/"))
+                 && output.contains(QStringLiteral("http://example.cn/")),
              qPrintable(output));
     const QString exported = m_dir.filePath(QStringLiteral("cli-out.htm"));
     QCOMPARE(run({QStringLiteral("export"), exported}), 0);
     QVERIFY(QFileInfo(exported).size() > 0);
 
-    QVERIFY(run({QStringLiteral("import"), m_dir.filePath(QStringLiteral("missing.htm"))}, &output) != 0);
+    QVERIFY(run({QStringLiteral("import"), m_dir.filePath(QStringLiteral("missing.htm"))}, &output)
+            != 0);
     QVERIFY(!output.isEmpty());
     QVERIFY(run({QStringLiteral("frobnicate")}) != 0);
 }

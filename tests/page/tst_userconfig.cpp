@@ -25,16 +25,14 @@ void TestUserConfig::downloadOptionSteps_data()
     QTest::newRow("all allowed keeps the page's own flags") << all << PageDefault << 0x70;
     QTest::newRow("all refused") << QList<bool>{false, false, false, false, false, false}
                                  << PageDefault << 0x780;
-    QTest::newRow("flags outside the seven survive") << QList<bool>{false, false, false, false,
-                                                                    false, false}
-                                                     << (PageDefault | 0x4 | 0x10000)
-                                                     << (0x780 | 0x4 | 0x10000);
+    QTest::newRow("flags outside the seven survive")
+        << QList<bool>{false, false, false, false, false, false} << (PageDefault | 0x4 | 0x10000)
+        << (0x780 | 0x4 | 0x10000);
     QTest::newRow("sounds off clears only its flag")
         << QList<bool>{true, true, true, false, true, false} << (PageDefault | DLCTL_NO_SCRIPTS)
         << ((PageDefault & ~DLCTL_BGSOUNDS) | DLCTL_NO_SCRIPTS);
-    QTest::newRow("Java off sets only its flag")
-        << QList<bool>{true, true, false, true, true, true} << PageDefault
-        << (PageDefault | DLCTL_NO_JAVA);
+    QTest::newRow("Java off sets only its flag") << QList<bool>{true, true, false, true, true, true}
+                                                 << PageDefault << (PageDefault | DLCTL_NO_JAVA);
     QTest::newRow("ActiveX off sets both of its flags")
         << QList<bool>{false, true, true, true, true, true} << PageDefault
         << (PageDefault | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS);

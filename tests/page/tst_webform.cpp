@@ -28,7 +28,10 @@ public:
     {
         Calls << QStringLiteral("SetAddressText ") + Address;
     }
-    void SetStatusText(const QString &Text) override { Calls << QStringLiteral("SetStatusText ") + Text; }
+    void SetStatusText(const QString &Text) override
+    {
+        Calls << QStringLiteral("SetStatusText ") + Text;
+    }
     void CommandStateChanged(int Command, bool Enabled) override
     {
         Calls << QStringLiteral("CommandStateChanged %1 %2").arg(Command).arg(Enabled);
@@ -151,8 +154,8 @@ void TestWebForm::backgroundPageUpdatesOnlyItsOwnTab()
     TFrmWeb *front = Open(QStringLiteral("about:blank"), true);
     TFrmWeb *back = Open(QStringLiteral("about:blank"), false);
     QVERIFY(!back->IsShown());
-    QVERIFY(QTest::qWaitFor([&] { return front->Progress() == -1 && back->Progress() == -1; },
-                            20000));
+    QVERIFY(
+        QTest::qWaitFor([&] { return front->Progress() == -1 && back->Progress() == -1; }, 20000));
     const QUrl url = WriteFile(QStringLiteral("b.html"), "<title>Back page</title>");
     QSignalSpy loaded(back->WebBrowser(), &TEmbeddedWB::DocumentComplete);
     m_shell->Calls.clear();
@@ -220,8 +223,7 @@ void TestWebForm::activePageMirrorsStatusProgressAndCommands()
 
     QCOMPARE(m_shell->Calls,
              (QStringList{QStringLiteral("SetStatusText 正在打开"),
-                          QStringLiteral("SetProgress 4200"),
-                          QStringLiteral("SetPageTabImage 2"),
+                          QStringLiteral("SetProgress 4200"), QStringLiteral("SetPageTabImage 2"),
                           QStringLiteral("CommandStateChanged -1 1")}));
 }
 

@@ -38,13 +38,12 @@ void LoopbackServer::Serve(QTcpSocket *socket)
         return;
     const QString path = QString::fromLatin1(requestLine.at(1));
     m_requests.append(path);
-    const Route route = m_routes.value(
-        path, Route{"text/plain", QByteArrayLiteral("not found"), 0});
-    QTimer::singleShot(route.DelayMs, socket,
-                       [socket = QPointer<QTcpSocket>(socket), route] {
-                           if (socket)
-                               Answer(socket, route);
-                       });
+    const Route route =
+        m_routes.value(path, Route{"text/plain", QByteArrayLiteral("not found"), 0});
+    QTimer::singleShot(route.DelayMs, socket, [socket = QPointer<QTcpSocket>(socket), route] {
+        if (socket)
+            Answer(socket, route);
+    });
 }
 
 void LoopbackServer::Answer(QTcpSocket *socket, const Route &route)

@@ -76,9 +76,10 @@ inline void ClickButton(QWidget *Modal, const QString &Caption)
             return;
         }
     }
-    QTest::qFail(qPrintable(QStringLiteral("no button \"%1\" in the %2")
-                                .arg(Caption, QString::fromLatin1(Modal->metaObject()->className()))),
-                 __FILE__, __LINE__);
+    QTest::qFail(
+        qPrintable(QStringLiteral("no button \"%1\" in the %2")
+                       .arg(Caption, QString::fromLatin1(Modal->metaObject()->className()))),
+        __FILE__, __LINE__);
     Dismiss(Modal);
 }
 

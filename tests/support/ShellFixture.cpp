@@ -116,10 +116,12 @@ bool ShellFixture::ClickInPage(TFrmWeb *page, const QPoint &point, const QString
 {
     QWindow *window = m_main->windowHandle();
     const QPoint inWindow = page->WebBrowser()->mapTo(m_main.get(), point);
-    return QTest::qWaitFor([&] {
-        QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
-        return RunScript(page, done).toBool();
-    }, LoadTimeoutMs);
+    return QTest::qWaitFor(
+        [&] {
+            QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
+            return RunScript(page, done).toBool();
+        },
+        LoadTimeoutMs);
 }
 
 QUrl ShellFixture::WriteFile(const QString &name, const QByteArray &content) const

@@ -31,8 +31,7 @@ void PrepareEnvironment(QTemporaryDir &home)
     point("XDG_CACHE_HOME", QStringLiteral("cache"));
     point("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
     QFile::setPermissions(root + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                              | QFileDevice::ExeOwner);
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     EngineEnvironment::Prepare();

@@ -18,14 +18,14 @@ QStringList TakeErrorReports();
 
 } // namespace TestSupport
 
-#define KORVANI_TEST_MAIN(TestObject)                                                            \
-    int main(int argc, char *argv[])                                                             \
-    {                                                                                            \
-        QTemporaryDir home;                                                                      \
-        TestSupport::PrepareEnvironment(home);                                                   \
-        TApplication app(argc, argv);                                                            \
-        TestSupport::RecordErrorReports();                                                       \
-        TestObject test;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                               \
-        return QTest::qExec(&test, argc, argv);                                                  \
+#define KORVANI_TEST_MAIN(TestObject) \
+    int main(int argc, char *argv[]) \
+    { \
+        QTemporaryDir home; \
+        TestSupport::PrepareEnvironment(home); \
+        TApplication app(argc, argv); \
+        TestSupport::RecordErrorReports(); \
+        TestObject test; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&test, argc, argv); \
     }

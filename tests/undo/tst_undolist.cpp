@@ -60,8 +60,8 @@ void TestUndoList::removeKeepsTheOthersInOrder()
     for (const char *url : {"a", "b", "c", "d"})
         list->AddItem({QString(), QString::fromLatin1(url), 0});
     list->RemoveItem(list->GetItem(1));
-    QCOMPARE(Urls(*list.get()), (QStringList{QStringLiteral("d"), QStringLiteral("b"),
-                                             QStringLiteral("a")}));
+    QCOMPARE(Urls(*list.get()),
+             (QStringList{QStringLiteral("d"), QStringLiteral("b"), QStringLiteral("a")}));
 }
 
 void TestUndoList::setMaxCountTrimsTheOldest()
@@ -73,8 +73,8 @@ void TestUndoList::setMaxCountTrimsTheOldest()
     QCOMPARE(list->ItemCount(), 5);
     list->SetMaxCount(3);
     QCOMPARE(list->GetMaxCount(), 3);
-    QCOMPARE(Urls(*list.get()), (QStringList{QStringLiteral("e"), QStringLiteral("d"),
-                                             QStringLiteral("c")}));
+    QCOMPARE(Urls(*list.get()),
+             (QStringList{QStringLiteral("e"), QStringLiteral("d"), QStringLiteral("c")}));
 }
 
 void TestUndoList::indexOutsideTheListFails()
