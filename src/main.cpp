@@ -6,6 +6,8 @@
 #include "platform/shell/EngineEnvironment.h"
 #include "platform/shell/InternetSettings.h"
 
+#include <QStandardPaths>
+
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -21,7 +23,8 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     BrowserProfile profile;
     InternetSettings settings(InternetSettings::DefaultFilePath());
-    TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath()});
+    TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
+                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)});
     FrmMain.showMaximized();
     return application.exec();
 }

@@ -19,7 +19,8 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     BrowserProfile profile;
     InternetSettings settings(InternetSettings::DefaultFilePath());
-    TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath()});
+    TFrmMain FrmMain(
+        {profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(), QString()});
     FrmMain.showMaximized();
 
     auto *addressBox = FrmMain.findChild<TIEAddress *>(QStringLiteral("cobAddress"));

@@ -14,4 +14,6 @@ struct TShellServices
     TUserConfig *config = nullptr;
     InternetSettings *settings = nullptr;
     QString favoritesPath;
+    // Where desktop shortcuts go; made when first needed.
+    QString desktopPath;
 };

@@ -2,9 +2,11 @@
 
 #include "app/ApplicationCommands.h"
 #include "app/ContentOptionCommands.h"
+#include "app/EditCommands.h"
 #include "app/FavoritesCommands.h"
 #include "app/MainMenus.h"
 #include "app/NavigationCommands.h"
+#include "app/PageCommands.h"
 #include "app/PageList.h"
 #include "app/PageListCommands.h"
 #include "app/TUndoMenu.h"
@@ -74,6 +76,8 @@ void TFrmMain::CreatePageListAndCommands()
         new TNavigationCommands(m_commands, *m_pages, cobAddress, *m_services.settings, this);
     new TPageListCommands(m_commands, *m_pages, cobAddress, m_undoMenu, this);
     new TContentOptionCommands(m_commands, *m_services.config, *m_pages, this);
+    new TEditCommands(m_commands, *m_pages, cobAddress, this);
+    new TPageCommands(m_commands, *m_pages, m_services.desktopPath, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
     connect(m_siteButton, &QToolButton::clicked, this,

@@ -279,6 +279,8 @@ void TestCommands::shortcutsReachCommandsFromEveryWidget()
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     QSignalSpy ran(m_shell->Action(command.toLatin1().constData()), &QAction::triggered);
+    // A command that asks (Ctrl+O's file dialog) is answered, so that the keys are all it takes.
+    TestSupport::ModalAnswers dismissing({});
 
     QTest::keySequence(target, keys);
 

@@ -41,8 +41,8 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
       m_profile(std::make_unique<BrowserProfile>())
 {
     m_profile->Profile()->setUrlRequestInterceptor(m_loopbackOnly.get());
-    m_main = std::make_unique<TFrmMain>(
-        TShellServices{m_profile->Profile(), &m_config, &m_settings, FavoritesPath()});
+    m_main = std::make_unique<TFrmMain>(TShellServices{m_profile->Profile(), &m_config, &m_settings,
+                                                       FavoritesPath(), DesktopPath()});
     m_main->showMaximized();
     m_main->activateWindow();
     if (!QTest::qWaitForWindowActive(m_main.get()))

@@ -33,6 +33,7 @@ public:
     InternetSettings &Settings() { return m_settings; }
     const TUserConfig &Config() const { return m_config; }
     QString FavoritesPath() const { return m_favoritesPath; }
+    QString DesktopPath() const { return m_files.filePath(QStringLiteral("Desktop")); }
     TPageTabStrip *Tabs() const;
     TIEAddress *AddressBox() const;
     TGauge *Gauge() const;

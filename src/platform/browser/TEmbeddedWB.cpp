@@ -329,6 +329,20 @@ void TEmbeddedWB::QueryFocusEditable(const std::function<void(bool Editable)> &A
         [Answer](const QVariant &result) { ErrorReport::Guard([&] { Answer(result.toBool()); }); });
 }
 
+void TEmbeddedWB::SelectAll()
+{
+    // The engine selects in the focused frame only: with the focus elsewhere, the document's
+    // body is selected from a script of our own, which works with scripts switched off too.
+    if (focusProxy() && focusProxy()->hasFocus()) {
+        m_page->triggerAction(QWebEnginePage::SelectAll);
+        return;
+    }
+    m_page->runJavaScript(
+        QStringLiteral("if (document.body) "
+                       "document.getSelection().selectAllChildren(document.body);"),
+        QWebEngineScript::ApplicationWorld);
+}
+
 int TEmbeddedWB::ToolBar() const
 {
     return m_page->ToolBar();

@@ -44,6 +44,8 @@ public:
     void GoForward();
     void Stop();
     void Refresh2();
+    // Selects the whole document, also while the keyboard focus is outside the page.
+    void SelectAll();
 
     bool HasDocument() const { return m_hasDocument; }
     // Asks the document whether it may close, which may ask the person (a beforeunload

@@ -1,0 +1,103 @@
+#include "app/PageCommands.h"
+
+#include "app/CommandTable.h"
+#include "app/PageList.h"
+#include "core/PageSharing.h"
+#include "platform/favorites/InternetShortcut.h"
+#include "platform/shell/ErrorReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace {
+
+QString ReadShortcutAddress(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? InternetShortcut::ReadUrl(file.readAll()) : QString();
+}
+
+} // namespace
+
+TPageCommands::TPageCommands(const TCommands &Commands, TPageList &Pages,
+                             const QString &DesktopPath, QWidget *Window)
+    : QObject(Window), m_pages(Pages), m_desktopPath(DesktopPath), m_window(Window)
+{
+    using enum TCommandId;
+    OnPage(Commands, Ac_ViewSource, &TPageCommands::Ac_ViewSourceExecute);
+    OnPage(Commands, Ac_Open, &TPageCommands::Ac_OpenExecute);
+    OnPage(Commands, Ac_CurPage, &TPageCommands::Ac_CurPageExecute);
+    OnPage(Commands, Ac_SendUrlEmail, &TPageCommands::Ac_SendUrlEmailExecute);
+    OnPage(Commands, Ac_SendShotCut, &TPageCommands::Ac_SendShotCutExecute);
+}
+
+void TPageCommands::OnPage(const TCommands &Commands, TCommandId Id,
+                           void (TPageCommands::*Handler)(TFrmWeb *Page))
+{
+    Commands.OnExecute(Id, this, [this, Handler] {
+        if (TFrmWeb *page = m_pages.ActivePage())
+            (this->*Handler)(page);
+    });
+}
+
+void TPageCommands::Ac_ViewSourceExecute(TFrmWeb *Page)
+{
+    m_pages.OpenPage(QStringLiteral("view-source:") + Page->GetPageUrl(), true);
+}
+
+void TPageCommands::Ac_OpenExecute(TFrmWeb *Page)
+{
+    if (!m_openDialog) {
+        m_openDialog = new QFileDialog(m_window, QString::fromLatin1(OpenDialogTitle));
+        m_openDialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_openDialog->setFileMode(QFileDialog::ExistingFile);
+        // The filter's name promises shortcuts too: they are listed, and open their address.
+        m_openDialog->setNameFilter(QStringLiteral(
+            "Internet Files and Url Shortcuts (*.htm *.html *.HTML *.HTM *.url *.URL)"));
+    }
+    if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+        return;
+    const QString path = m_openDialog->selectedFiles().constFirst();
+    const bool shortcut =
+        QFileInfo(path).suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) == 0;
+    Page->NavigatePage(shortcut ? ReadShortcutAddress(path) : path, false);
+}
+
+void TPageCommands::Ac_CurPageExecute(TFrmWeb *Page)
+{
+    // The file that exporting favorites offers first.
+    const QString exported = QDir::homePath() + QStringLiteral("/newbook.htm");
+    if (QFileInfo(exported).isFile()) {
+        Page->NavigatePage(exported, false);
+        return;
+    }
+    QMessageBox::information(m_window, QString::fromLatin1(ApplicationTitle),
+                             QStringLiteral("We can not locate the file, sorry.\nPlease use "
+                                            "\"Open URL\" in the toolbar to locate the file"));
+}
+
+void TPageCommands::Ac_SendUrlEmailExecute(TFrmWeb *Page)
+{
+    const QUrl link = PageSharing::MailLink(Page->GetPageTitle(), Page->GetPageUrl());
+    // Handed over as one argument, never through a shell.
+    if (!QProcess::startDetached(QStringLiteral("xdg-email"), {link.toString(QUrl::FullyEncoded)}))
+        throw ShellError(QStringLiteral("无法打开邮件程序：找不到 xdg-email（xdg-utils）。"));
+}
+
+void TPageCommands::Ac_SendShotCutExecute(TFrmWeb *Page)
+{
+    const QString address = Page->GetPageUrl();
+    const QString path = m_desktopPath + QLatin1Char('/')
+        + PageSharing::ShortcutFileName(Page->GetPageTitle(), QUrl(address));
+    QDir().mkpath(m_desktopPath);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(InternetShortcut::Write(address) + "IconIndex=0\r\nShowCommand=7\r\n") < 0
+        || !file.commit())
+        throw ShellError(QStringLiteral("Cannot create file %1").arg(path));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "interfaces/CommandId.h"
+
+#include <QObject>
+
+class QFileDialog;
+class QWidget;
+class TCommands;
+class TFrmWeb;
+class TPageList;
+
+// Commands on the page in front besides editing: its source, opening a file in it, the exported
+// favorites file, and sending it on (its address by mail, a shortcut on the desktop). Each does
+// nothing without a page.
+class TPageCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto ApplicationTitle = "Korvani2006";
+    static constexpr auto OpenDialogTitle =
+        "Browser Open Dialog - Internet Files and Url Shortcuts";
+
+    TPageCommands(const TCommands &Commands, TPageList &Pages, const QString &DesktopPath,
+                  QWidget *Window);
+
+private:
+    void OnPage(const TCommands &Commands, TCommandId Id,
+                void (TPageCommands::*Handler)(TFrmWeb *Page));
+    void Ac_ViewSourceExecute(TFrmWeb *Page);
+    void Ac_OpenExecute(TFrmWeb *Page);
+    void Ac_CurPageExecute(TFrmWeb *Page);
+    void Ac_SendUrlEmailExecute(TFrmWeb *Page);
+    void Ac_SendShotCutExecute(TFrmWeb *Page);
+
+    TPageList &m_pages;
+    QString m_desktopPath;
+    QWidget *m_window;
+    QFileDialog *m_openDialog = nullptr;
+};

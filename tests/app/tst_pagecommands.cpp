@@ -1,0 +1,212 @@
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TIEAddress.h"
+#include "support/ModalAnswers.h"
+#include "support/ShellTestCase.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QUrlQuery>
+
+using TestSupport::Dismiss;
+using TestSupport::ModalAnswers;
+
+namespace {
+
+// Answers a file dialog with Path typed into its name field, as a person does.
+TestSupport::ModalAnswer ChooseFile(const QString &Path, bool *answered)
+{
+    return [Path, answered](QWidget *Modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(Modal);
+        auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!dialog || !name) {
+            Dismiss(Modal);
+            return;
+        }
+        *answered = dialog->windowTitle()
+            == QLatin1String("Browser Open Dialog - Internet Files and Url Shortcuts");
+        name->setText(Path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+} // namespace
+
+// The commands on the page in front: editing, its source, opening files in it, sending it on.
+class TestPageCommands : public ShellTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copyTakesTheAddressBoxWhileItHasTheFocus();
+    void selectAllSelectsThePageEvenFromTheBox();
+    void viewSourceOpensTheSourceInFront();
+    void openNavigatesThePageInFront_data();
+    void openNavigatesThePageInFront();
+    void currentPageOpensTheExportedFavorites();
+    void desktopShortcutHasItsFourLines();
+    void sendLinkHandsAnEncodedMailLinkOver();
+    void withoutAPageNothingHappens();
+
+private:
+    TFrmWeb *LoadTitled(const QString &title, const QByteArray &body = "<p>words</p>");
+};
+
+TFrmWeb *TestPageCommands::LoadTitled(const QString &title, const QByteArray &body)
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QUrl url = m_shell->WriteFile(QStringLiteral("page.html"),
+                                        "<title>" + title.toUtf8() + "</title>" + body);
+    if (!ShellFixture::LoadAndWait(page, url.toString()))
+        qWarning("the page did not load");
+    return page;
+}
+
+void TestPageCommands::copyTakesTheAddressBoxWhileItHasTheFocus()
+{
+    LoadTitled(QStringLiteral("Words"));
+    QLineEdit *box = m_shell->AddressBox()->lineEdit();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&m_shell->Main(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(box->hasFocus());
+    QVERIFY(box->hasSelectedText());
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("编辑(&E)"), QStringLiteral("复制")));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), box->text());
+}
+
+void TestPageCommands::selectAllSelectsThePageEvenFromTheBox()
+{
+    TFrmWeb *page = LoadTitled(QStringLiteral("Words"), "<p>all of these words</p>");
+    QTest::keyClick(&m_shell->Main(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(m_shell->AddressBox()->lineEdit()->hasFocus());
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("编辑(&E)"), QStringLiteral("全选")));
+    QTRY_COMPARE(ShellFixture::RunScript(page, QStringLiteral("window.getSelection().toString()"))
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("all of these words"));
+}
+
+void TestPageCommands::viewSourceOpensTheSourceInFront()
+{
+    TFrmWeb *page = LoadTitled(QStringLiteral("Source"));
+    const int tabs = m_shell->Main().PageTabCount();
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("编辑(&E)"), QStringLiteral("查看源文件")));
+    QTRY_COMPARE(m_shell->Main().PageTabCount(), tabs + 1);
+    TFrmWeb *source = m_shell->Main().ActivePage();
+    QVERIFY(source != page);
+    QTRY_COMPARE(source->WebBrowser()->url().toString(),
+                 QStringLiteral("view-source:") + page->GetPageUrl());
+}
+
+void TestPageCommands::openNavigatesThePageInFront_data()
+{
+    QTest::addColumn<bool>("throughAShortcut");
+    QTest::newRow("a page file") << false;
+    QTest::newRow("an Internet shortcut") << true;
+}
+
+void TestPageCommands::openNavigatesThePageInFront()
+{
+    QFETCH(bool, throughAShortcut);
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QUrl target = m_shell->WriteFile(QStringLiteral("opened.html"), "<title>Opened</title>");
+    QString chosen = target.toLocalFile();
+    if (throughAShortcut) {
+        chosen = m_shell
+                     ->WriteFile(QStringLiteral("opened.url"),
+                                 "[InternetShortcut]\r\nURL=" + target.toEncoded() + "\r\n")
+                     .toLocalFile();
+    }
+    const int tabs = m_shell->Main().PageTabCount();
+    bool answered = false;
+    ModalAnswers modals({ChooseFile(chosen, &answered)});
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打开")));
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(answered);
+    QCOMPARE(page->GetPageTitle(), QStringLiteral("Opened"));
+    QCOMPARE(m_shell->Main().PageTabCount(), tabs);
+}
+
+void TestPageCommands::currentPageOpensTheExportedFavorites()
+{
+    TFrmWeb *page = LoadTitled(QStringLiteral("Before"));
+    QString told;
+    ModalAnswers missing({[&told](QWidget *Modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(Modal))
+            told = box->windowTitle() + QLatin1Char('|') + box->text();
+        Dismiss(Modal);
+    }});
+    m_shell->Action("Ac_CurPage")->trigger();
+    QCOMPARE(told,
+             QStringLiteral("Korvani2006|We can not locate the file, sorry.\nPlease use "
+                            "\"Open URL\" in the toolbar to locate the file"));
+    QCOMPARE(page->GetPageTitle(), QStringLiteral("Before"));
+
+    QFile exported(QDir::homePath() + QStringLiteral("/newbook.htm"));
+    QVERIFY(exported.open(QIODevice::WriteOnly));
+    exported.write("<title>Exported favorites</title>");
+    exported.close();
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    m_shell->Action("Ac_CurPage")->trigger();
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(page->GetPageTitle(), QStringLiteral("Exported favorites"));
+    exported.remove();
+}
+
+void TestPageCommands::desktopShortcutHasItsFourLines()
+{
+    TFrmWeb *page = LoadTitled(QStringLiteral("a:b?c"));
+    m_shell->Action("Ac_SendShotCut")->trigger();
+    QFile shortcut(m_shell->DesktopPath() + QStringLiteral("/abc.url"));
+    QVERIFY2(shortcut.open(QIODevice::ReadOnly), qPrintable(shortcut.fileName()));
+    QCOMPARE(shortcut.readAll(),
+             "[InternetShortcut]\r\nURL=" + page->GetPageUrl().toUtf8()
+                 + "\r\nIconIndex=0\r\nShowCommand=7\r\n");
+}
+
+void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()
+{
+    // xdg-email is replaced by a script that writes down its arguments, one per line.
+    QTemporaryDir tools;
+    const QString record = tools.filePath(QStringLiteral("arguments"));
+    QFile script(tools.filePath(QStringLiteral("xdg-email")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record.toUtf8() + ".part\"\nmv \""
+                 + record.toUtf8() + ".part\" \"" + record.toUtf8() + "\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ':' + path);
+
+    TFrmWeb *page = LoadTitled(QStringLiteral("Tom &amp; Jerry? #1"));
+    m_shell->Action("Ac_SendUrlEmail")->trigger();
+    qputenv("PATH", path);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+    QFile arguments(record);
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = arguments.readAll().split('\n');
+    QCOMPARE(lines.size(), 2); // one argument, then the final line end
+    const QUrl link = QUrl::fromEncoded(lines.constFirst(), QUrl::StrictMode);
+    QCOMPARE(link.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(QUrlQuery(link).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+             QStringLiteral("I found Tom & Jerry? #1    In: ") + page->GetPageUrl()
+                 + QStringLiteral("   Please Have A look"));
+}
+
+void TestPageCommands::withoutAPageNothingHappens()
+{
+    QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
+    only->close();
+    QTRY_VERIFY(only.isNull());
+    ModalAnswers modals({});
+    for (const char *command : {"Ac_ViewSource", "Ac_Open", "Ac_CurPage", "Ac_SendShotCut",
+                                "Ac_SendUrlEmail", "Ac_SelectAll", "Ac_Cut"})
+        m_shell->Action(command)->trigger();
+    QCOMPARE(m_shell->Main().PageTabCount(), 0);
+    QCOMPARE(modals.Seen(), QStringList());
+    QVERIFY(QDir(m_shell->DesktopPath()).isEmpty());
+}
+
+KORVANI_TEST_MAIN(TestPageCommands)
+#include "tst_pagecommands.moc"
