@@ -3,6 +3,7 @@
 #include "app/ApplicationCommands.h"
 #include "app/ContentOptionCommands.h"
 #include "app/FavoritesCommands.h"
+#include "app/HistoryMenus.h"
 #include "app/MainMenus.h"
 #include "app/NavigationCommands.h"
 #include "app/PageList.h"
@@ -116,10 +117,9 @@ void TFrmMain::CreateMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu"));
     BuildMainMenu(menuBar(), m_commands);
-    pmnBack = new QMenu(this);
-    pmnBack->setObjectName(QStringLiteral("pmnBack"));
-    pmnForward = new QMenu(this);
-    pmnForward->setObjectName(QStringLiteral("pmnForward"));
+    auto *history = new THistoryMenus(this, [this] { return ActivePage(); });
+    pmnBack = history->BackMenu();
+    pmnForward = history->ForwardMenu();
     m_undoMenu = new TUndoMenu(this);
 }
 
