@@ -1,19 +1,10 @@
 #include "app/TUndoMenu.h"
 
+#include "app/MenuItemCaption.h"
+
 #include <QAction>
 #include <QDateTime>
 #include <QMenu>
-
-namespace {
-constexpr int MaxItemWidth = 400;
-
-QString MenuCaption(const QMenu *menu, const QString &Title)
-{
-    // A title is shown whole up to a sensible width; "&" is a literal, not an access key.
-    QString caption = menu->fontMetrics().elidedText(Title, Qt::ElideRight, MaxItemWidth);
-    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-} // namespace
 
 TUndoMenu::TUndoMenu(QWidget *parent)
     : QObject(parent), FUndoList(new TPageUndoList), pmnUndo(new QMenu(parent))
@@ -30,7 +21,7 @@ void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url)
     TUndoItem *entry =
         FUndoList->AddItem(TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime())});
 
-    auto *item = new QAction(MenuCaption(pmnUndo, Title), pmnUndo);
+    auto *item = new QAction(MenuItemCaption(pmnUndo, Title), pmnUndo);
     item->setToolTip(Url);
     item->setStatusTip(Url);
     item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry)));

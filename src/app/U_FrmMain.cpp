@@ -4,6 +4,7 @@
 #include "app/ContentOptionCommands.h"
 #include "app/EditCommands.h"
 #include "app/FavoritesCommands.h"
+#include "app/HistoryMenus.h"
 #include "app/MainMenus.h"
 #include "app/NavigationCommands.h"
 #include "app/PageCommands.h"
@@ -120,10 +121,9 @@ void TFrmMain::CreateMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu"));
     BuildMainMenu(menuBar(), m_commands);
-    pmnBack = new QMenu(this);
-    pmnBack->setObjectName(QStringLiteral("pmnBack"));
-    pmnForward = new QMenu(this);
-    pmnForward->setObjectName(QStringLiteral("pmnForward"));
+    auto *history = new THistoryMenus(this, [this] { return ActivePage(); });
+    pmnBack = history->BackMenu();
+    pmnForward = history->ForwardMenu();
     m_undoMenu = new TUndoMenu(this);
 }
 

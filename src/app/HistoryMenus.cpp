@@ -1,0 +1,55 @@
+#include "app/HistoryMenus.h"
+
+#include "app/MenuItemCaption.h"
+#include "page/U_WebForm.h"
+#include "platform/browser/TEmbeddedWB.h"
+
+#include <QAction>
+#include <QMenu>
+
+THistoryMenus::THistoryMenus(QWidget *Window, std::function<TFrmWeb *()> ActivePage)
+    : QObject(Window),
+      m_activePage(std::move(ActivePage)),
+      pmnBack(CreateMenu("pmnBack", TIETravelLog::TDirection::Back)),
+      pmnForward(CreateMenu("pmnForward", TIETravelLog::TDirection::Forward))
+{
+}
+
+QMenu *THistoryMenus::CreateMenu(const char *Name, TIETravelLog::TDirection Direction)
+{
+    auto *menu = new QMenu(qobject_cast<QWidget *>(parent()));
+    menu->setObjectName(QString::fromLatin1(Name));
+    menu->setToolTipsVisible(true);
+    connect(menu, &QMenu::aboutToShow, this, [=, this] { FillMenu(menu, Direction); });
+    return menu;
+}
+
+void THistoryMenus::FillMenu(QMenu *Menu, TIETravelLog::TDirection Direction)
+{
+    TFrmWeb *page = m_activePage();
+    // With no page to ask, the last listing stays; its entries travel nothing.
+    if (!page)
+        return;
+    Menu->clear();
+    IETravelLog.SetWebbrowser(page->WebBrowser());
+    const int sign = Direction == TIETravelLog::TDirection::Back ? -1 : 1;
+    int steps = 0;
+    for (const TIETravelLog::TEntry &entry : IETravelLog.Entries(Direction)) {
+        // A page without a title of its own goes by its address.
+        const QString title = entry.Title.isEmpty() ? entry.Url : entry.Title;
+        QAction *item = Menu->addAction(MenuItemCaption(Menu, title));
+        item->setToolTip(entry.Url);
+        item->setStatusTip(entry.Url);
+        const int offset = sign * ++steps;
+        connect(item, &QAction::triggered, this, [this, offset] { TravelMenuItemClick(offset); });
+    }
+}
+
+void THistoryMenus::TravelMenuItemClick(int Offset)
+{
+    // The entry belongs to the page last listed: once that page has closed or another one is
+    // in front, it has nowhere to go.
+    TFrmWeb *page = m_activePage();
+    if (page && page->WebBrowser() == IETravelLog.Webbrowser())
+        IETravelLog.Travel(Offset);
+}
