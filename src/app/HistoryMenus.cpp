@@ -26,11 +26,10 @@ QMenu *THistoryMenus::CreateMenu(const char *Name, TIETravelLog::TDirection Dire
 
 void THistoryMenus::FillMenu(QMenu *Menu, TIETravelLog::TDirection Direction)
 {
+    Menu->clear();
     TFrmWeb *page = m_activePage();
-    // With no page to ask, the last listing stays; its entries travel nothing.
     if (!page)
         return;
-    Menu->clear();
     IETravelLog.SetWebbrowser(page->WebBrowser());
     const int sign = Direction == TIETravelLog::TDirection::Back ? -1 : 1;
     int steps = 0;
