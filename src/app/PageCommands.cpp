@@ -2,17 +2,25 @@
 
 #include "app/CommandTable.h"
 #include "app/PageList.h"
+#include "app/PropertiesDialog.h"
 #include "core/PageSharing.h"
+#include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
+#include <QWebEngineScript>
 
 namespace {
 
@@ -20,6 +28,26 @@ QString ReadShortcutAddress(const QString &Path)
 {
     QFile file(Path);
     return file.open(QIODevice::ReadOnly) ? InternetShortcut::ReadUrl(file.readAll()) : QString();
+}
+
+// What the document tells of itself, read apart from the page's own scripts.
+const QString FactsScript = QStringLiteral(R"(
+    JSON.stringify({
+        type: document.contentType,
+        modified: document.lastModified,
+        size: (performance.getEntriesByType('navigation')[0] || {}).encodedBodySize
+    }))");
+
+TPageFacts ReadFacts(TFrmWeb *Page, const QString &Json)
+{
+    const QJsonObject told = QJsonDocument::fromJson(Json.toUtf8()).object();
+    const QDateTime modified = QDateTime::fromString(
+        told.value(QLatin1String("modified")).toString(), QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+    const qint64 size = told.value(QLatin1String("size")).toInteger(-1);
+    return {Page->GetPageTitle(), Page->GetPageUrl(), told.value(QLatin1String("type")).toString(),
+            size > 0 ? size : -1,
+            modified.isValid() ? QLocale(QLocale::Chinese).toString(modified, QLocale::LongFormat)
+                               : QString()};
 }
 
 } // namespace
@@ -34,6 +62,7 @@ TPageCommands::TPageCommands(const TCommands &Commands, TPageList &Pages,
     OnPage(Commands, Ac_CurPage, &TPageCommands::Ac_CurPageExecute);
     OnPage(Commands, Ac_SendUrlEmail, &TPageCommands::Ac_SendUrlEmailExecute);
     OnPage(Commands, Ac_SendShotCut, &TPageCommands::Ac_SendShotCutExecute);
+    OnPage(Commands, Ac_Property, &TPageCommands::Ac_PropertyExecute);
 }
 
 void TPageCommands::OnPage(const TCommands &Commands, TCommandId Id,
@@ -100,4 +129,19 @@ void TPageCommands::Ac_SendShotCutExecute(TFrmWeb *Page)
         || file.write(InternetShortcut::Write(address) + "IconIndex=0\r\nShowCommand=7\r\n") < 0
         || !file.commit())
         throw ShellError(QStringLiteral("Cannot create file %1").arg(path));
+}
+
+void TPageCommands::Ac_PropertyExecute(TFrmWeb *Page)
+{
+    // The answer comes later: the page may have gone by then.
+    const QPointer<TFrmWeb> page(Page);
+    Page->WebBrowser()->page()->runJavaScript(
+        FactsScript, QWebEngineScript::ApplicationWorld, [this, page](const QVariant &Json) {
+            if (!page)
+                return;
+            ErrorReport::Guard([&] {
+                TPropertiesDialog dialog(ReadFacts(page, Json.toString()), m_window);
+                dialog.exec();
+            });
+        });
 }

@@ -10,9 +10,9 @@ class TCommands;
 class TFrmWeb;
 class TPageList;
 
-// Commands on the page in front besides editing: its source, opening a file in it, the exported
-// favorites file, and sending it on (its address by mail, a shortcut on the desktop). Each does
-// nothing without a page.
+// Commands on the page in front besides editing: its source and properties, opening a file in
+// it, the exported favorites file, and sending it on (its address by mail, a shortcut on the
+// desktop). Each does nothing without a page.
 class TPageCommands : public QObject
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ private:
     void Ac_CurPageExecute(TFrmWeb *Page);
     void Ac_SendUrlEmailExecute(TFrmWeb *Page);
     void Ac_SendShotCutExecute(TFrmWeb *Page);
+    void Ac_PropertyExecute(TFrmWeb *Page);
 
     TPageList &m_pages;
     QString m_desktopPath;

@@ -3,9 +3,13 @@
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QUrlQuery>
 
 using TestSupport::Dismiss;
@@ -46,6 +50,9 @@ private Q_SLOTS:
     void currentPageOpensTheExportedFavorites();
     void desktopShortcutHasItsFourLines();
     void sendLinkHandsAnEncodedMailLinkOver();
+    void propertiesShowTheDocumentsFacts();
+    void internetOptionsKeepWhatIsConfirmed_data();
+    void internetOptionsKeepWhatIsConfirmed();
     void withoutAPageNothingHappens();
 
 private:
@@ -194,14 +201,75 @@ void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()
                  + QStringLiteral("   Please Have A look"));
 }
 
+void TestPageCommands::propertiesShowTheDocumentsFacts()
+{
+    TFrmWeb *page = LoadTitled(QStringLiteral("Facts"));
+    QStringList shown;
+    ModalAnswers modals({[&shown](QWidget *Modal) {
+        for (const char *field : {"title", "address", "protocol", "type"}) {
+            auto *edit = Modal->findChild<QLineEdit *>(QString::fromLatin1(field));
+            shown << (edit ? edit->text() : QStringLiteral("(none)"));
+        }
+        Dismiss(Modal);
+    }});
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("属性")));
+    QTRY_COMPARE(modals.Seen(), QStringList{QStringLiteral("TPropertiesDialog")});
+    QCOMPARE(shown,
+             (QStringList{QStringLiteral("Facts"), page->GetPageUrl(), QStringLiteral("本机文件"),
+                          QStringLiteral("text/html")}));
+}
+
+void TestPageCommands::internetOptionsKeepWhatIsConfirmed_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("确定") << true;
+    QTest::newRow("取消") << false;
+}
+
+void TestPageCommands::internetOptionsKeepWhatIsConfirmed()
+{
+    QFETCH(bool, confirmed);
+    TFrmWeb *page = LoadTitled(QStringLiteral("Home to be"));
+    bool answered = false;
+    ModalAnswers modals({[&answered, confirmed](QWidget *Modal) {
+        auto *current = Modal->findChild<QPushButton *>(QStringLiteral("useCurrent"));
+        auto *days = Modal->findChild<QSpinBox *>(QStringLiteral("historyDays"));
+        const QList<QCheckBox *> options = Modal->findChildren<QCheckBox *>();
+        auto *buttons = Modal->findChild<QDialogButtonBox *>();
+        answered = current && days && buttons && !options.isEmpty()
+            && options.constFirst()->text() == QStringLiteral("允许下载图片");
+        if (!answered) {
+            Dismiss(Modal);
+            return;
+        }
+        QTest::mouseClick(current, Qt::LeftButton);
+        days->setValue(7);
+        // On its mark: a check box takes only clicks on its mark and its text.
+        QCheckBox *images = options.constFirst();
+        QTest::mouseClick(images, Qt::LeftButton, {}, QPoint(8, images->height() / 2));
+        QTest::mouseClick(
+            buttons->button(confirmed ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            Qt::LeftButton);
+    }});
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("工具(&O)"), QStringLiteral("Internet选项")));
+    QTRY_COMPARE(modals.Seen(), QStringList{QStringLiteral("TInternetOptionsDialog")});
+    QVERIFY(answered);
+    QCOMPARE(m_shell->Settings().HomePage(),
+             confirmed ? page->GetPageUrl() : QStringLiteral("about:blank"));
+    QCOMPARE(m_shell->Settings().HistoryDays(), confirmed ? 7 : 20);
+    QCOMPARE(m_shell->Action("Ac_AllowImage")->isChecked(), !confirmed);
+    QCOMPARE(m_shell->Config().AllowImage, !confirmed);
+}
+
 void TestPageCommands::withoutAPageNothingHappens()
 {
     QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
     only->close();
     QTRY_VERIFY(only.isNull());
     ModalAnswers modals({});
-    for (const char *command : {"Ac_ViewSource", "Ac_Open", "Ac_CurPage", "Ac_SendShotCut",
-                                "Ac_SendUrlEmail", "Ac_SelectAll", "Ac_Cut"})
+    for (const char *command :
+         {"Ac_ViewSource", "Ac_Open", "Ac_CurPage", "Ac_SendShotCut", "Ac_SendUrlEmail",
+          "Ac_SelectAll", "Ac_Cut", "Ac_Property", "Ac_IeOption"})
         m_shell->Action(command)->trigger();
     QCOMPARE(m_shell->Main().PageTabCount(), 0);
     QCOMPARE(modals.Seen(), QStringList());

@@ -7,6 +7,7 @@
 namespace {
 const QString HomePageKey = QStringLiteral("HomePage");
 const QString SearchAddressKey = QStringLiteral("SearchAddress");
+const QString HistoryDaysKey = QStringLiteral("HistoryDays");
 } // namespace
 
 QString InternetSettings::DefaultFilePath()
@@ -38,6 +39,20 @@ void InternetSettings::SetSearchAddress(const QString &Template)
 {
     QSettings settings(m_filePath, QSettings::IniFormat);
     settings.setValue(SearchAddressKey, Template);
+}
+
+int InternetSettings::HistoryDays() const
+{
+    const QSettings settings(m_filePath, QSettings::IniFormat);
+    bool ok = false;
+    const int days = settings.value(HistoryDaysKey).toInt(&ok);
+    return ok && days >= 0 ? days : DefaultHistoryDays;
+}
+
+void InternetSettings::SetHistoryDays(int Days)
+{
+    QSettings settings(m_filePath, QSettings::IniFormat);
+    settings.setValue(HistoryDaysKey, Days);
 }
 
 AddressInterpreter::Options InternetSettings::AddressOptions() const

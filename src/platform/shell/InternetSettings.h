@@ -21,6 +21,10 @@ public:
     // empty for none (the default).
     QString SearchAddress() const;
     void SetSearchAddress(const QString &Template);
+    // How many days the browsing history keeps what was visited.
+    static constexpr int DefaultHistoryDays = 20;
+    int HistoryDays() const;
+    void SetHistoryDays(int Days);
     // How typed addresses are read under these settings.
     AddressInterpreter::Options AddressOptions() const;
 

@@ -1,0 +1,137 @@
+#include "app/InternetOptionsDialog.h"
+
+#include "platform/shell/InternetSettings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+
+namespace {
+
+QGroupBox *Group(const QString &Title, QLayout *Content)
+{
+    auto *group = new QGroupBox(Title);
+    group->setLayout(Content);
+    return group;
+}
+
+QPushButton *Button(const QString &Caption, const char *Name)
+{
+    auto *button = new QPushButton(Caption);
+    button->setObjectName(QString::fromLatin1(Name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TInternetOptionsDialog::TInternetOptionsDialog(InternetSettings &Settings,
+                                               const QString &CurrentAddress,
+                                               QWebEngineProfile *Profile,
+                                               const QList<QAction *> &ContentOptions,
+                                               QWidget *parent)
+    : QDialog(parent), m_settings(Settings), m_profile(Profile), m_contentOptions(ContentOptions)
+{
+    setObjectName(QStringLiteral("InternetOptionsDialog"));
+    setWindowTitle(QStringLiteral("Internet选项"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(CreateHomePage(CurrentAddress));
+    layout->addWidget(CreateHistory());
+    layout->addWidget(CreateStoredData());
+    layout->addWidget(CreateContent());
+    layout->addWidget(buttons);
+}
+
+QWidget *TInternetOptionsDialog::CreateHomePage(const QString &CurrentAddress)
+{
+    m_homePage = new QLineEdit(m_settings.HomePage());
+    m_homePage->setObjectName(QStringLiteral("homePage"));
+    QPushButton *current = Button(QStringLiteral("使用当前页(&C)"), "useCurrent");
+    QPushButton *blank = Button(QStringLiteral("使用空白页(&B)"), "useBlank");
+    current->setEnabled(!CurrentAddress.isEmpty());
+    connect(current, &QPushButton::clicked, m_homePage,
+            [this, CurrentAddress] { m_homePage->setText(CurrentAddress); });
+    connect(blank, &QPushButton::clicked, m_homePage, [this] {
+        m_homePage->setText(QString::fromLatin1(InternetSettings::DefaultHomePage));
+    });
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(current);
+    choices->addWidget(blank);
+    choices->addStretch();
+    auto *content = new QVBoxLayout;
+    content->addWidget(new QLabel(QStringLiteral("地址(&R)：")));
+    content->addWidget(m_homePage);
+    content->addLayout(choices);
+    return Group(QStringLiteral("主页"), content);
+}
+
+QWidget *TInternetOptionsDialog::CreateHistory()
+{
+    m_historyDays = new QSpinBox;
+    m_historyDays->setObjectName(QStringLiteral("historyDays"));
+    m_historyDays->setRange(0, 999);
+    m_historyDays->setValue(m_settings.HistoryDays());
+    auto *content = new QHBoxLayout;
+    content->addWidget(new QLabel(QStringLiteral("网页保存在历史记录中的天数：")));
+    content->addWidget(m_historyDays);
+    content->addStretch();
+    return Group(QStringLiteral("历史记录"), content);
+}
+
+QWidget *TInternetOptionsDialog::CreateStoredData()
+{
+    // Clearing acts at once, as it says; the cleared data cannot come back with "取消".
+    QPushButton *cache = Button(QStringLiteral("清除缓存(&F)"), "clearCache");
+    QPushButton *cookies = Button(QStringLiteral("删除 Cookie 和网站数据(&I)"), "clearCookies");
+    m_cleared = new QLabel;
+    m_cleared->setObjectName(QStringLiteral("cleared"));
+    connect(cache, &QPushButton::clicked, this, [this] {
+        m_profile->clearHttpCache();
+        m_cleared->setText(QStringLiteral("缓存已清除。"));
+    });
+    connect(cookies, &QPushButton::clicked, this, [this] {
+        m_profile->cookieStore()->deleteAllCookies();
+        m_profile->clearAllVisitedLinks();
+        m_cleared->setText(QStringLiteral("Cookie 和网站数据已删除。"));
+    });
+    auto *content = new QHBoxLayout;
+    content->addWidget(cache);
+    content->addWidget(cookies);
+    content->addWidget(m_cleared, 1);
+    return Group(QStringLiteral("浏览数据"), content);
+}
+
+QWidget *TInternetOptionsDialog::CreateContent()
+{
+    auto *content = new QVBoxLayout;
+    for (QAction *option : std::as_const(m_contentOptions)) {
+        auto *box = new QCheckBox(option->text());
+        box->setChecked(option->isChecked());
+        m_contentBoxes.append(box);
+        content->addWidget(box);
+    }
+    return Group(QStringLiteral("内容"), content);
+}
+
+void TInternetOptionsDialog::accept()
+{
+    m_settings.SetHomePage(m_homePage->text().trimmed());
+    m_settings.SetHistoryDays(m_historyDays->value());
+    for (qsizetype i = 0; i < m_contentOptions.size(); ++i) {
+        if (m_contentBoxes.at(i)->isChecked() != m_contentOptions.at(i)->isChecked())
+            m_contentOptions.at(i)->trigger();
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class InternetSettings;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QWebEngineProfile;
+
+// "Internet选项": the home page, how long the history keeps visits, clearing what the engine
+// stored, and the content options. The settings go to the Internet settings file when the dialog
+// is confirmed; the content options run their own commands, so the menus stay in step.
+class TInternetOptionsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TInternetOptionsDialog(InternetSettings &Settings, const QString &CurrentAddress,
+                           QWebEngineProfile *Profile, const QList<QAction *> &ContentOptions,
+                           QWidget *parent);
+
+    void accept() override;
+
+private:
+    QWidget *CreateHomePage(const QString &CurrentAddress);
+    QWidget *CreateHistory();
+    QWidget *CreateStoredData();
+    QWidget *CreateContent();
+
+    InternetSettings &m_settings;
+    QWebEngineProfile *m_profile;
+    QList<QAction *> m_contentOptions;
+    QList<QCheckBox *> m_contentBoxes;
+    QLineEdit *m_homePage = nullptr;
+    QSpinBox *m_historyDays = nullptr;
+    QLabel *m_cleared = nullptr;
+};

@@ -1,0 +1,32 @@
+#include "app/OptionsCommands.h"
+
+#include "app/CommandTable.h"
+#include "app/InternetOptionsDialog.h"
+#include "app/PageList.h"
+
+TOptionsCommands::TOptionsCommands(const TCommands &Commands, TPageList &Pages,
+                                   InternetSettings &Settings, QWebEngineProfile *Profile,
+                                   QWidget *Window)
+    : QObject(Window),
+      m_commands(Commands),
+      m_pages(Pages),
+      m_settings(Settings),
+      m_profile(Profile),
+      m_window(Window)
+{
+    Commands.OnExecute(TCommandId::Ac_IeOption, this, [this] { Ac_IeOptionExecute(); });
+}
+
+void TOptionsCommands::Ac_IeOptionExecute()
+{
+    TFrmWeb *page = m_pages.ActivePage();
+    if (!page)
+        return;
+    using enum TCommandId;
+    const QList<QAction *> contentOptions = {
+        m_commands[Ac_AllowImage],  m_commands[Ac_AllowVideo],   m_commands[Ac_AllowBkSound],
+        m_commands[Ac_AllowScript], m_commands[Ac_AllowActivex], m_commands[Ac_AllowJava]};
+    TInternetOptionsDialog dialog(m_settings, page->GetPageUrl(), m_profile, contentOptions,
+                                  m_window);
+    dialog.exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class InternetSettings;
+class QWebEngineProfile;
+class QWidget;
+class TCommands;
+class TPageList;
+
+// "Internet选项": the Internet settings dialog, opened over the page in front.
+class TOptionsCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    TOptionsCommands(const TCommands &Commands, TPageList &Pages, InternetSettings &Settings,
+                     QWebEngineProfile *Profile, QWidget *Window);
+
+private:
+    void Ac_IeOptionExecute();
+
+    const TCommands &m_commands;
+    TPageList &m_pages;
+    InternetSettings &m_settings;
+    QWebEngineProfile *m_profile;
+    QWidget *m_window;
+};
