@@ -9,6 +9,7 @@ packages=(
     qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
     libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
     xvfb xauth xdg-utils
+    qt6-pdf-dev
     fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
     libbenchmark-dev
 )

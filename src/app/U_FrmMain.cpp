@@ -11,6 +11,7 @@
 #include "app/PageCommands.h"
 #include "app/PageList.h"
 #include "app/PageListCommands.h"
+#include "app/PrintCommands.h"
 #include "app/TUndoMenu.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TGauge.h"
@@ -81,6 +82,7 @@ void TFrmMain::CreatePageListAndCommands()
     new TEditCommands(m_commands, *m_pages, cobAddress, this);
     new TPageCommands(m_commands, *m_pages, m_services.desktopPath, this);
     new TOptionsCommands(m_commands, *m_pages, *m_services.settings, m_services.profile, this);
+    new TPrintCommands(m_commands, *m_pages, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
     connect(m_siteButton, &QToolButton::clicked, this,

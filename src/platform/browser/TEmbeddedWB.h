@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PrintHeader.h"
+
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -46,6 +48,9 @@ public:
     void Refresh2();
     // Selects the whole document, also while the keyboard focus is outside the page.
     void SelectAll();
+    // How this page prints; each page keeps its own.
+    const TPrintSettings &PrintSettings() const { return m_printSettings; }
+    void SetPrintSettings(const TPrintSettings &Settings) { m_printSettings = Settings; }
 
     bool HasDocument() const { return m_hasDocument; }
     // Asks the document whether it may close, which may ask the person (a beforeunload
@@ -128,4 +133,5 @@ private:
     // The status text of the load under way; empty when none is.
     QString m_loadingText;
     NotAnAddressDocument m_notAnAddress;
+    TPrintSettings m_printSettings;
 };
