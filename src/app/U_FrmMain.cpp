@@ -11,6 +11,7 @@
 #include "app/PageCommands.h"
 #include "app/PageList.h"
 #include "app/PageListCommands.h"
+#include "app/SaveCommands.h"
 #include "app/TUndoMenu.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TGauge.h"
@@ -80,6 +81,7 @@ void TFrmMain::CreatePageListAndCommands()
     new TContentOptionCommands(m_commands, *m_services.config, *m_pages, this);
     new TEditCommands(m_commands, *m_pages, cobAddress, this);
     new TPageCommands(m_commands, *m_pages, m_services.desktopPath, this);
+    new TSaveCommands(m_commands, *m_pages, *this, this);
     new TOfflineCommands(m_commands, *m_pages, StatusBar, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
