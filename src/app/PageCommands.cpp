@@ -1,5 +1,6 @@
 #include "app/PageCommands.h"
 
+#include "app/ActivePageCommand.h"
 #include "app/CommandTable.h"
 #include "app/PageList.h"
 #include "app/PropertiesDialog.h"
@@ -8,10 +9,10 @@
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/shell/ErrorReport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,21 +58,12 @@ TPageCommands::TPageCommands(const TCommands &Commands, TPageList &Pages,
     : QObject(Window), m_pages(Pages), m_desktopPath(DesktopPath), m_window(Window)
 {
     using enum TCommandId;
-    OnPage(Commands, Ac_ViewSource, &TPageCommands::Ac_ViewSourceExecute);
-    OnPage(Commands, Ac_Open, &TPageCommands::Ac_OpenExecute);
-    OnPage(Commands, Ac_CurPage, &TPageCommands::Ac_CurPageExecute);
-    OnPage(Commands, Ac_SendUrlEmail, &TPageCommands::Ac_SendUrlEmailExecute);
-    OnPage(Commands, Ac_SendShotCut, &TPageCommands::Ac_SendShotCutExecute);
-    OnPage(Commands, Ac_Property, &TPageCommands::Ac_PropertyExecute);
-}
-
-void TPageCommands::OnPage(const TCommands &Commands, TCommandId Id,
-                           void (TPageCommands::*Handler)(TFrmWeb *Page))
-{
-    Commands.OnExecute(Id, this, [this, Handler] {
-        if (TFrmWeb *page = m_pages.ActivePage())
-            (this->*Handler)(page);
-    });
+    OnActivePage(Commands, Ac_ViewSource, m_pages, this, &TPageCommands::Ac_ViewSourceExecute);
+    OnActivePage(Commands, Ac_Open, m_pages, this, &TPageCommands::Ac_OpenExecute);
+    OnActivePage(Commands, Ac_CurPage, m_pages, this, &TPageCommands::Ac_CurPageExecute);
+    OnActivePage(Commands, Ac_SendUrlEmail, m_pages, this, &TPageCommands::Ac_SendUrlEmailExecute);
+    OnActivePage(Commands, Ac_SendShotCut, m_pages, this, &TPageCommands::Ac_SendShotCutExecute);
+    OnActivePage(Commands, Ac_Property, m_pages, this, &TPageCommands::Ac_PropertyExecute);
 }
 
 void TPageCommands::Ac_ViewSourceExecute(TFrmWeb *Page)

@@ -26,8 +26,6 @@ public:
                   QWidget *Window);
 
 private:
-    void OnPage(const TCommands &Commands, TCommandId Id,
-                void (TPageCommands::*Handler)(TFrmWeb *Page));
     void Ac_ViewSourceExecute(TFrmWeb *Page);
     void Ac_OpenExecute(TFrmWeb *Page);
     void Ac_CurPageExecute(TFrmWeb *Page);

@@ -1,5 +1,6 @@
 #include "app/PrintCommands.h"
 
+#include "app/ActivePageCommand.h"
 #include "app/CommandTable.h"
 #include "app/PageList.h"
 #include "app/PageSetupDialog.h"
@@ -30,18 +31,9 @@ TPrintCommands::TPrintCommands(const TCommands &Commands, TPageList &Pages, QWid
     : QObject(Window), m_pages(Pages), m_window(Window)
 {
     using enum TCommandId;
-    OnPage(Commands, Ac_Print, &TPrintCommands::Ac_PrintExecute);
-    OnPage(Commands, Ac_PrintSet, &TPrintCommands::Ac_PrintSetExecute);
-    OnPage(Commands, Ac_Preview, &TPrintCommands::Ac_PreviewExecute);
-}
-
-void TPrintCommands::OnPage(const TCommands &Commands, TCommandId Id,
-                            void (TPrintCommands::*Handler)(TFrmWeb *Page))
-{
-    Commands.OnExecute(Id, this, [this, Handler] {
-        if (TFrmWeb *page = m_pages.ActivePage())
-            (this->*Handler)(page);
-    });
+    OnActivePage(Commands, Ac_Print, m_pages, this, &TPrintCommands::Ac_PrintExecute);
+    OnActivePage(Commands, Ac_PrintSet, m_pages, this, &TPrintCommands::Ac_PrintSetExecute);
+    OnActivePage(Commands, Ac_Preview, m_pages, this, &TPrintCommands::Ac_PreviewExecute);
 }
 
 void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)

@@ -19,8 +19,6 @@ public:
     TPrintCommands(const TCommands &Commands, TPageList &Pages, QWidget *Window);
 
 private:
-    void OnPage(const TCommands &Commands, TCommandId Id,
-                void (TPrintCommands::*Handler)(TFrmWeb *Page));
     void Ac_PrintExecute(TFrmWeb *Page);
     void Ac_PrintSetExecute(TFrmWeb *Page);
     void Ac_PreviewExecute(TFrmWeb *Page);

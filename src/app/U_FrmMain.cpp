@@ -7,11 +7,13 @@
 #include "app/HistoryMenus.h"
 #include "app/MainMenus.h"
 #include "app/NavigationCommands.h"
+#include "app/OfflineCommands.h"
 #include "app/OptionsCommands.h"
 #include "app/PageCommands.h"
 #include "app/PageList.h"
 #include "app/PageListCommands.h"
 #include "app/PrintCommands.h"
+#include "app/SaveCommands.h"
 #include "app/TUndoMenu.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TGauge.h"
@@ -83,6 +85,8 @@ void TFrmMain::CreatePageListAndCommands()
     new TPageCommands(m_commands, *m_pages, m_services.desktopPath, this);
     new TOptionsCommands(m_commands, *m_pages, *m_services.settings, m_services.profile, this);
     new TPrintCommands(m_commands, *m_pages, this);
+    new TSaveCommands(m_commands, *m_pages, *this, this);
+    new TOfflineCommands(m_commands, *m_pages, StatusBar, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
     connect(m_siteButton, &QToolButton::clicked, this,

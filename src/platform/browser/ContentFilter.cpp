@@ -1,6 +1,7 @@
 #include "platform/browser/ContentFilter.h"
 
 #include "core/DownloadControl.h"
+#include "platform/browser/ConnectedState.h"
 
 using namespace DownloadControl;
 using Info = QWebEngineUrlRequestInfo;
@@ -41,6 +42,7 @@ bool ContentFilter::Allows(Info::ResourceType type, const QUrl &url) const
 
 void ContentFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    if (!Allows(info.resourceType(), info.requestUrl()))
+    if (!ConnectedState::Instance().Allows(info.requestUrl())
+        || !Allows(info.resourceType(), info.requestUrl()))
         info.block(true);
 }

@@ -4,6 +4,7 @@
 
 // Refuses the requests of one page that its download-control flags rule out: pictures, video,
 // scripts and plug-in objects. The flags take effect for what the page requests from then on.
+// While the program works offline it also refuses every request that would reach the network.
 class ContentFilter : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT

@@ -1,0 +1,183 @@
+#include "app/SaveCommands.h"
+
+#include "app/ActivePageCommand.h"
+#include "app/CommandTable.h"
+#include "app/PageList.h"
+#include "interfaces/U_PublicInterface.h"
+#include "platform/bookmarks/SafeFileName.h"
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/shell/ErrorReport.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <array>
+
+namespace {
+
+using Request = QWebEngineDownloadRequest;
+
+struct SaveChoice
+{
+    const char *filter;
+    const char *suffix;
+    Request::SavePageFormat format;
+};
+
+// The forms the engine can write, in the order the dialog offers them.
+constexpr std::array<SaveChoice, 3> SaveChoices{{
+    {"网页，全部 (*.htm *.html)", "htm", Request::CompleteHtmlSaveFormat},
+    {"网页，仅 HTML (*.htm *.html)", "htm", Request::SingleHtmlSaveFormat},
+    {"Web 档案，单个文件 (*.mht)", "mht", Request::MimeHtmlSaveFormat},
+}};
+
+// Room for an extension after a file name made from a title.
+constexpr int MaxNameBytes = 200;
+
+const SaveChoice &ChoiceOfFilter(const QString &Filter)
+{
+    for (const SaveChoice &choice : SaveChoices) {
+        if (QString::fromUtf8(choice.filter) == Filter)
+            return choice;
+    }
+    return SaveChoices.front();
+}
+
+QString NameFromTitle(TFrmWeb *Page, const char *Suffix)
+{
+    return SafeFileNameComponent(Page->GetPageTitle(), MaxNameBytes) + QLatin1Char('.')
+        + QLatin1String(Suffix);
+}
+
+void HandToMail(const QString &Path)
+{
+    // Each option is its own argument, never read by a shell.
+    const QStringList arguments{
+        QStringLiteral("--subject"), QString::fromLatin1(TSaveCommands::MailSubject),
+        QStringLiteral("--body"),    QString::fromLatin1(TSaveCommands::MailBody),
+        QStringLiteral("--attach"),  Path};
+    if (!QProcess::startDetached(QStringLiteral("xdg-email"), arguments))
+        throw ShellError(QStringLiteral("无法打开邮件程序：找不到 xdg-email（xdg-utils）。"));
+}
+
+} // namespace
+
+TSaveCommands::TSaveCommands(const TCommands &Commands, TPageList &Pages, IMainUiHandler &Ui,
+                             QWidget *Window)
+    : QObject(Window), m_pages(Pages), m_ui(Ui), m_window(Window)
+{
+    OnActivePage(Commands, TCommandId::Ac_SaveAs, m_pages, this, &TSaveCommands::Ac_SaveAsExecute);
+    OnActivePage(Commands, TCommandId::Ac_SendPageEmail, m_pages, this,
+                 &TSaveCommands::Ac_SendPageEmailExecute);
+}
+
+TSaveCommands::~TSaveCommands() = default;
+
+void TSaveCommands::Ac_SaveAsExecute(TFrmWeb *Page)
+{
+    QFileDialog dialog(m_window, QStringLiteral("另存为"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const SaveChoice &choice : SaveChoices)
+        filters.append(QString::fromUtf8(choice.filter));
+    dialog.setNameFilters(filters);
+    // A name typed without an extension gets the one of the form chosen.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &Filter) {
+        dialog.setDefaultSuffix(QLatin1String(ChoiceOfFilter(Filter).suffix));
+    });
+    dialog.setDefaultSuffix(QLatin1String(SaveChoices.front().suffix));
+    dialog.selectFile(NameFromTitle(Page, SaveChoices.front().suffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SavePage(Page, dialog.selectedFiles().constFirst(),
+             ChoiceOfFilter(dialog.selectedNameFilter()).format,
+             [this](const QString &) { m_ui.SetStatusText(QStringLiteral("网页已保存")); });
+}
+
+void TSaveCommands::Ac_SendPageEmailExecute(TFrmWeb *Page)
+{
+    const QString path = MailFolder() + QLatin1Char('/') + NameFromTitle(Page, "mht");
+    SavePage(Page, path, Request::MimeHtmlSaveFormat, HandToMail);
+}
+
+QString TSaveCommands::MailFolder()
+{
+    if (!m_mailFolder)
+        m_mailFolder = std::make_unique<QTemporaryDir>();
+    if (!m_mailFolder->isValid())
+        throw ShellError(QStringLiteral("无法创建临时文件夹：%1").arg(m_mailFolder->errorString()));
+    return m_mailFolder->path();
+}
+
+void TSaveCommands::SavePage(TFrmWeb *Page, const QString &Path, Format Form, const Done &Then)
+{
+    TEmbeddedWB *browser = Page->WebBrowser();
+    if (!browser->IsLoading()) {
+        StartSave(browser->page(), Path, Form, Then);
+        return;
+    }
+    // A page still on its way would be saved half done.
+    connect(
+        browser, &TEmbeddedWB::DocumentComplete, this,
+        [this, browser, Path, Form, Then] { StartSave(browser->page(), Path, Form, Then); },
+        Qt::SingleShotConnection);
+}
+
+void TSaveCommands::StartSave(QWebEnginePage *Page, const QString &Path, Format Form,
+                              const Done &Then)
+{
+    // The engine announces the save as a download of the profile that all pages share: the one
+    // of this page is picked out.
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch =
+        connect(Page->profile(), &QWebEngineProfile::downloadRequested, this,
+                [this, watch, page = QPointer<QWebEnginePage>(Page), Path, Then](Request *request) {
+                    if (!request->isSavePageDownload() || request->page() != page)
+                        return;
+                    disconnect(*watch);
+                    FollowSave(request, Path, Then);
+                });
+    Page->save(Path, Form);
+}
+
+void TSaveCommands::FollowSave(Request *Download, const QString &Path, const Done &Then)
+{
+    if (Download->state() == Request::DownloadRequested)
+        Download->accept();
+    connect(Download, &Request::receivedBytesChanged, this, [this, Download] {
+        const qint64 total = Download->totalBytes();
+        m_ui.SetStatusText(
+            total > 0
+                ? QStringLiteral("正在保存网页... %1%").arg(Download->receivedBytes() * 100 / total)
+                : QStringLiteral("正在保存网页..."));
+    });
+    connect(Download, &Request::isFinishedChanged, this,
+            [this, Download, Path, Then] { SaveFinished(Download, Path, Then); });
+    if (Download->isFinished())
+        SaveFinished(Download, Path, Then);
+}
+
+void TSaveCommands::SaveFinished(Request *Download, const QString &Path, const Done &Then)
+{
+    if (!Download->isFinished())
+        return;
+    Download->disconnect(this);
+    Download->deleteLater();
+    m_ui.SetStatusText(QString());
+    ErrorReport::Guard([&] {
+        // The engine may call a save complete that wrote nothing, as into a folder that cannot
+        // be: the file itself is the proof.
+        if (Download->state() != Request::DownloadCompleted || !QFileInfo::exists(Path))
+            throw ShellError(QStringLiteral("无法保存网页到 %1。").arg(Path)
+                             + (Download->state() == Request::DownloadInterrupted
+                                    ? Download->interruptReasonString()
+                                    : QString()));
+        Then(Path);
+    });
+}

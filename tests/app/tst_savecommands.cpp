@@ -1,0 +1,248 @@
+#include "app/OfflineCommands.h"
+#include "app/SaveCommands.h"
+#include "platform/browser/ConnectedState.h"
+#include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TStatusBar.h"
+#include "support/LoopbackServer.h"
+#include "support/ModalAnswers.h"
+#include "support/ShellTestCase.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+using TestSupport::Dismiss;
+using TestSupport::ModalAnswers;
+
+namespace {
+
+constexpr int SaveTimeoutMs = 20000;
+
+// Answers the save dialog as a person does: picks the form in the type list, types the name.
+TestSupport::ModalAnswer SaveAs(int FormIndex, const QString &Path)
+{
+    return [FormIndex, Path](QWidget *Modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(Modal);
+        auto *types = Modal->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!dialog || !types || !name) {
+            Dismiss(Modal);
+            return;
+        }
+        types->setFocus();
+        for (int step = 0; step < FormIndex; ++step)
+            QTest::keyClick(types, Qt::Key_Down);
+        name->setText(Path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+// Answers a message box with one of its buttons, noting its text first.
+TestSupport::ModalAnswer Answer(QMessageBox::StandardButton Button, QString *Text)
+{
+    return [Button, Text](QWidget *Modal) {
+        auto *box = qobject_cast<QMessageBox *>(Modal);
+        if (!box || !box->button(Button)) {
+            Dismiss(Modal);
+            return;
+        }
+        *Text = box->text();
+        QTest::mouseClick(box->button(Button), Qt::LeftButton);
+    };
+}
+
+} // namespace
+
+// Saving the page in front, sending it by mail, and working offline.
+class TestSaveCommands : public ShellTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saveAsWritesAPageThatLoadsAgain_data();
+    void saveAsWritesAPageThatLoadsAgain();
+    void saveAsWhereNoFileCanBeIsReported();
+    void sendPageAttachesAPrivateWebArchive();
+    void offlineRefusesTheNetworkUntilOnlineAgain();
+    void cancelLeavesTheStateAndTheMark();
+    void withoutAPageOnlyTheMarkFlips();
+
+private:
+    TFrmWeb *LoadTitled(const QString &title);
+    // Switches the work mode with the command, answering its question with Button.
+    QString SwitchOffline(QMessageBox::StandardButton Button);
+};
+
+TFrmWeb *TestSaveCommands::LoadTitled(const QString &title)
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    const QUrl url = m_shell->WriteFile(QStringLiteral("page.html"),
+                                        "<title>" + title.toUtf8() + "</title><p>kept words</p>");
+    if (!ShellFixture::LoadAndWait(page, url.toString()))
+        qWarning("the page did not load");
+    return page;
+}
+
+QString TestSaveCommands::SwitchOffline(QMessageBox::StandardButton Button)
+{
+    QString text;
+    ModalAnswers modals({Answer(Button, &text)});
+    m_shell->Action("Ac_OffLine")->trigger();
+    return text;
+}
+
+void TestSaveCommands::saveAsWritesAPageThatLoadsAgain_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("formMark");
+    // The name is typed without an extension: the form chosen gives it.
+    QTest::newRow("HTML only") << 1 << QStringLiteral("saved.htm")
+                               << QByteArray("<p>kept words</p>");
+    QTest::newRow("web archive") << 2 << QStringLiteral("saved.mht")
+                                 << QByteArray("multipart/related");
+}
+
+void TestSaveCommands::saveAsWritesAPageThatLoadsAgain()
+{
+    QFETCH(int, form);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, formMark);
+    QTemporaryDir folder;
+    LoadTitled(QStringLiteral("Saved Page"));
+    const QString path = folder.filePath(file);
+    ModalAnswers modals({SaveAs(form, folder.filePath(QStringLiteral("saved")))});
+    m_shell->Action("Ac_SaveAs")->trigger();
+    QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QFileDialog")});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, SaveTimeoutMs);
+    QTRY_COMPARE(m_shell->StatusBar()->PanelText(0), QStringLiteral("网页已保存"));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains(formMark));
+
+    m_shell->Action("Ac_Blank")->trigger();
+    TFrmWeb *fresh = m_shell->Main().ActivePage();
+    QVERIFY(ShellFixture::LoadAndWait(fresh, QUrl::fromLocalFile(path).toString()));
+    QCOMPARE(fresh->GetPageTitle(), QStringLiteral("Saved Page"));
+}
+
+void TestSaveCommands::saveAsWhereNoFileCanBeIsReported()
+{
+    // A folder's rights do not stop the superuser, whom tests may run as: a plain file in place
+    // of the folder stops everyone.
+    QTemporaryFile notAFolder;
+    QVERIFY(notAFolder.open());
+    LoadTitled(QStringLiteral("Locked Out"));
+    const QString path = notAFolder.fileName() + QStringLiteral("/saved.htm");
+    ModalAnswers modals({SaveAs(1, path)});
+    m_shell->Action("Ac_SaveAs")->trigger();
+
+    QStringList reports;
+    QTRY_VERIFY_WITH_TIMEOUT((reports += TestSupport::TakeErrorReports(), !reports.isEmpty()),
+                             SaveTimeoutMs);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.constFirst().contains(path), qPrintable(reports.constFirst()));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestSaveCommands::sendPageAttachesAPrivateWebArchive()
+{
+    // xdg-email is replaced by a script that writes down its arguments, each ended by a NUL
+    // since the body holds line ends.
+    QTemporaryDir tools;
+    const QString record = tools.filePath(QStringLiteral("arguments"));
+    QFile script(tools.filePath(QStringLiteral("xdg-email")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + record.toUtf8() + ".part\"\nmv \""
+                 + record.toUtf8() + ".part\" \"" + record.toUtf8() + "\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ':' + path);
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+
+    LoadTitled(QStringLiteral("Mail: me/you"));
+    m_shell->Action("Ac_SendPageEmail")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), SaveTimeoutMs);
+
+    QFile arguments(record);
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    QList<QByteArray> given = arguments.readAll().split('\0');
+    QCOMPARE(given.takeLast(), QByteArray()); // after the last NUL
+    QCOMPARE(given.size(), 6);
+    const QList<QByteArray> options{"--subject", TSaveCommands::MailSubject, "--body",
+                                    "Hi,\r\n\r\nwith best regards", "--attach"};
+    QCOMPARE(given.mid(0, 5), options);
+    const QFileInfo attached(QString::fromUtf8(given.at(5)));
+    QVERIFY2(attached.isFile(), given.at(5).constData());
+    QCOMPARE(attached.fileName(), QStringLiteral("Mail_ me_you.mht"));
+    QVERIFY(!attached.absoluteFilePath().startsWith(QDir::currentPath() + QLatin1Char('/')));
+    QCOMPARE(QFileInfo(attached.absolutePath()).permissions()
+                 & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+             QFile::Permissions());
+    QFile archive(attached.absoluteFilePath());
+    QVERIFY(archive.open(QIODevice::ReadOnly));
+    QVERIFY(archive.readAll().contains("kept words"));
+}
+
+void TestSaveCommands::offlineRefusesTheNetworkUntilOnlineAgain()
+{
+    const auto restore = qScopeGuard([] { ConnectedState::Instance().SetOffline(false); });
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/served"), "text/html", "<title>Served</title>");
+    TFrmWeb *page = LoadTitled(QStringLiteral("Local"));
+    QAction *command = m_shell->Action("Ac_OffLine");
+
+    QCOMPARE(SwitchOffline(QMessageBox::Ok),
+             QString::fromLatin1(TOfflineCommands::OfflineQuestion));
+    QVERIFY(command->isChecked());
+    QCOMPARE(m_shell->StatusBar()->PanelText(TOfflineCommands::IndicatorPanel),
+             QStringLiteral("脱机"));
+    // The page already shown stays.
+    QCOMPARE(page->GetPageTitle(), QStringLiteral("Local"));
+    ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/served")).toString());
+    QCOMPARE(server.Requests(), QStringList());
+    QVERIFY(page->GetPageTitle() != QLatin1String("Served"));
+    // Local documents still open.
+    QCOMPARE(LoadTitled(QStringLiteral("Still Local"))->GetPageTitle(),
+             QStringLiteral("Still Local"));
+
+    QCOMPARE(SwitchOffline(QMessageBox::Ok), QString::fromLatin1(TOfflineCommands::OnlineQuestion));
+    QVERIFY(!command->isChecked());
+    QCOMPARE(m_shell->StatusBar()->PanelText(TOfflineCommands::IndicatorPanel), QString());
+    QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/served")).toString()));
+    QCOMPARE(server.Requests(), QStringList{QStringLiteral("/served")});
+    QCOMPARE(page->GetPageTitle(), QStringLiteral("Served"));
+}
+
+void TestSaveCommands::cancelLeavesTheStateAndTheMark()
+{
+    const auto restore = qScopeGuard([] { ConnectedState::Instance().SetOffline(false); });
+    LoadTitled(QStringLiteral("Local"));
+    QCOMPARE(SwitchOffline(QMessageBox::Cancel),
+             QString::fromLatin1(TOfflineCommands::OfflineQuestion));
+    QVERIFY(m_shell->Action("Ac_OffLine")->isChecked());
+    QVERIFY(!ConnectedState::Instance().IsOffline());
+    QCOMPARE(m_shell->StatusBar()->PanelText(TOfflineCommands::IndicatorPanel), QString());
+}
+
+void TestSaveCommands::withoutAPageOnlyTheMarkFlips()
+{
+    QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
+    only->close();
+    QTRY_VERIFY(only.isNull());
+    ModalAnswers modals({});
+    QAction *command = m_shell->Action("Ac_OffLine");
+    for (bool checked : {true, false}) {
+        command->trigger();
+        QCOMPARE(command->isChecked(), checked);
+        QVERIFY(!ConnectedState::Instance().IsOffline());
+    }
+    m_shell->Action("Ac_SaveAs")->trigger();
+    m_shell->Action("Ac_SendPageEmail")->trigger();
+    QCOMPARE(modals.Seen(), QStringList());
+}
+
+KORVANI_TEST_MAIN(TestSaveCommands)
+#include "tst_savecommands.moc"
