@@ -22,7 +22,7 @@ namespace {
 PrintHeader::Context ContextOf(TFrmWeb *Page)
 {
     return {Page->GetPageTitle(), Page->GetPageUrl(),
-            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)};
+            QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)};
 }
 
 } // namespace

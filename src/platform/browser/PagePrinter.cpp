@@ -53,14 +53,15 @@ void Print(const QByteArray &Pdf, const TPrintSettings &Settings,
     if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0)
         throw ShellError(QStringLiteral("无法排版此网页以便打印。"));
 
-    // The PDF already holds the margins: it is drawn over the whole sheet.
-    Printer->setFullPage(true);
-    Printer->setPageLayout(Layout(Settings));
+    // The PDF already holds the margins: it is drawn over the whole sheet, from its corner.
+    QPageLayout layout = Layout(Settings);
+    layout.setMode(QPageLayout::FullPageMode);
+    Printer->setPageLayout(layout);
     QPainter painter;
     if (!painter.begin(Printer))
         throw ShellError(QStringLiteral("无法开始打印：打印机没有响应。"));
-    const QRect sheet = Printer->pageLayout().fullRectPixels(Printer->resolution());
-    const int margin = Printer->pageLayout().paintRectPixels(Printer->resolution()).top();
+    const QRect sheet = layout.fullRectPixels(Printer->resolution());
+    const int margin = layout.marginsPixels(Printer->resolution()).top();
     QFont font = painter.font();
     font.setPointSizeF(9);
     painter.setFont(font);
@@ -71,11 +72,11 @@ void Print(const QByteArray &Pdf, const TPrintSettings &Settings,
             Printer->newPage();
         painter.drawImage(sheet, document.render(page, sheet.size()));
         values.page = page + 1;
-        const int side = margin;
-        DrawLine(painter, QRect(side, margin / 4, sheet.width() - 2 * side, margin / 2),
+        // Header and footer stand in the middle of the top and bottom margins, as wide as the text.
+        const int width = sheet.width() - 2 * margin;
+        DrawLine(painter, QRect(margin, margin / 4, width, margin / 2),
                  PrintHeader::Expand(Settings.header, values));
-        DrawLine(painter,
-                 QRect(side, sheet.height() - margin * 3 / 4, sheet.width() - 2 * side, margin / 2),
+        DrawLine(painter, QRect(margin, sheet.height() - margin * 3 / 4, width, margin / 2),
                  PrintHeader::Expand(Settings.footer, values));
     }
     painter.end();
