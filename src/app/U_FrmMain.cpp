@@ -4,6 +4,7 @@
 #include "app/ContentOptionCommands.h"
 #include "app/EditCommands.h"
 #include "app/FavoritesCommands.h"
+#include "app/FindCommands.h"
 #include "app/HistoryMenus.h"
 #include "app/MainMenus.h"
 #include "app/NavigationCommands.h"
@@ -79,6 +80,7 @@ void TFrmMain::CreatePageListAndCommands()
     new TContentOptionCommands(m_commands, *m_services.config, *m_pages, this);
     new TEditCommands(m_commands, *m_pages, cobAddress, this);
     new TPageCommands(m_commands, *m_pages, m_services.desktopPath, this);
+    new TFindCommands(m_commands, *m_pages, MdiClient, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
     connect(m_siteButton, &QToolButton::clicked, this,
