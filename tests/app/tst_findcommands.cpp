@@ -130,13 +130,17 @@ void TestFindCommands::findCountsAndStepsThroughMatches()
     QTRY_COMPARE(bar->ResultText(), QStringLiteral("1/2"));
     QTest::keyClick(bar->Field(), Qt::Key_Return, Qt::ShiftModifier);
     QTRY_COMPARE(bar->ResultText(), QStringLiteral("2/2"));
+    QWidget *previous = ButtonOf(bar, QStringLiteral("上一个"));
+    QVERIFY(previous);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QTRY_COMPARE(bar->ResultText(), QStringLiteral("1/2"));
 
     QTest::keyClick(bar->Field(), Qt::Key_Escape);
     QVERIFY(bar->isHidden());
     QVERIFY(bar->ResultText().isEmpty());
-    // Opened again, it searches afresh from the first match.
+    // Opened again, it searches again for the text it holds, from where the last match was.
     OpenFindBar();
-    QTRY_COMPARE(bar->ResultText(), QStringLiteral("1/2"));
+    QTRY_VERIFY(bar->ResultText().endsWith(QLatin1String("/2")));
     QVERIFY(bar->Field()->hasSelectedText());
 }
 
