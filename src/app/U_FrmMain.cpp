@@ -4,6 +4,7 @@
 #include "app/ContentOptionCommands.h"
 #include "app/EditCommands.h"
 #include "app/FavoritesCommands.h"
+#include "app/FindCommands.h"
 #include "app/HistoryMenus.h"
 #include "app/MainMenus.h"
 #include "app/NavigationCommands.h"
@@ -87,6 +88,7 @@ void TFrmMain::CreatePageListAndCommands()
     new TPrintCommands(m_commands, *m_pages, this);
     new TSaveCommands(m_commands, *m_pages, *this, this);
     new TOfflineCommands(m_commands, *m_pages, StatusBar, this);
+    new TFindCommands(m_commands, *m_pages, MdiClient, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
     connect(m_siteButton, &QToolButton::clicked, this,
