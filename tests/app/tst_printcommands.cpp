@@ -82,8 +82,8 @@ QString TestPrintCommands::PrintToPdf()
     if (!QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 20000) || !answered)
         return QStringLiteral("(nothing printed)");
     // The file is complete once the painter has ended; give the last write its turn.
-    QTest::qWaitFor([&] { return PdfText(path) != QLatin1String("(unreadable)"); }, 5000);
-    return PdfText(path);
+    const auto readable = [&] { return PdfText(path) != QLatin1String("(unreadable)"); };
+    return QTest::qWaitFor(readable, 5000) ? PdfText(path) : QStringLiteral("(unreadable)");
 }
 
 void TestPrintCommands::printToAFileCarriesHeaderAndFooter()
