@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 
 TOfflineCommands::TOfflineCommands(const TCommands &Commands, TPageList &Pages,
                                    TStatusBar *StatusBar, QWidget *Window)
@@ -24,10 +26,15 @@ TOfflineCommands::TOfflineCommands(const TCommands &Commands, TPageList &Pages,
 
 void TOfflineCommands::Ac_OffLineExecute()
 {
+    // The mark has flipped already: it tells which way the person wants to go. Whatever the
+    // answer, it then shows the state the program is in, never a state it is not in.
+    const bool offline = m_command->isChecked();
+    const auto showTheState = qScopeGuard([this] {
+        const QSignalBlocker quiet(m_command);
+        m_command->setChecked(ConnectedState::Instance().IsOffline());
+    });
     if (!m_pages.ActivePage())
         return;
-    // The mark has flipped already: it tells which way the person wants to go.
-    const bool offline = m_command->isChecked();
     QMessageBox box(offline ? QMessageBox::Warning : QMessageBox::Information,
                     offline ? QStringLiteral("Warning") : QStringLiteral("Information"),
                     QString::fromLatin1(offline ? OfflineQuestion : OnlineQuestion),

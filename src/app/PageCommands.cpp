@@ -8,6 +8,7 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/shell/ErrorReport.h"
+#include "platform/shell/MailHandOff.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QSaveFile>
 #include <QWebEngineScript>
 
@@ -105,9 +105,7 @@ void TPageCommands::Ac_CurPageExecute(TFrmWeb *Page)
 void TPageCommands::Ac_SendUrlEmailExecute(TFrmWeb *Page)
 {
     const QUrl link = PageSharing::MailLink(Page->GetPageTitle(), Page->GetPageUrl());
-    // Handed over as one argument, never through a shell.
-    if (!QProcess::startDetached(QStringLiteral("xdg-email"), {link.toString(QUrl::FullyEncoded)}))
-        throw ShellError(QStringLiteral("无法打开邮件程序：找不到 xdg-email（xdg-utils）。"));
+    MailHandOff::Send({link.toString(QUrl::FullyEncoded)});
 }
 
 void TPageCommands::Ac_SendShotCutExecute(TFrmWeb *Page)

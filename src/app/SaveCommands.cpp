@@ -7,11 +7,11 @@
 #include "platform/bookmarks/SafeFileName.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/shell/ErrorReport.h"
+#include "platform/shell/MailHandOff.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -61,8 +61,7 @@ void HandToMail(const QString &Path)
         QStringLiteral("--subject"), QString::fromLatin1(TSaveCommands::MailSubject),
         QStringLiteral("--body"),    QString::fromLatin1(TSaveCommands::MailBody),
         QStringLiteral("--attach"),  Path};
-    if (!QProcess::startDetached(QStringLiteral("xdg-email"), arguments))
-        throw ShellError(QStringLiteral("无法打开邮件程序：找不到 xdg-email（xdg-utils）。"));
+    MailHandOff::Send(arguments);
 }
 
 } // namespace

@@ -25,7 +25,8 @@ class TSaveCommands : public QObject
 public:
     static constexpr auto MailSubject =
         "My dear friend, I am sending you this web page please have a look.";
-    static constexpr auto MailBody = "Hi,\r\n\r\nwith best regards";
+    // xdg-email writes each line end as CR LF itself.
+    static constexpr auto MailBody = "Hi,\n\nwith best regards";
 
     TSaveCommands(const TCommands &Commands, TPageList &Pages, IMainUiHandler &Ui, QWidget *Window);
     ~TSaveCommands() override;

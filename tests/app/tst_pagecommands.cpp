@@ -50,6 +50,7 @@ private Q_SLOTS:
     void currentPageOpensTheExportedFavorites();
     void desktopShortcutHasItsFourLines();
     void sendLinkHandsAnEncodedMailLinkOver();
+    void mailProgramRefusalIsReported();
     void propertiesShowTheDocumentsFacts();
     void internetOptionsKeepWhatIsConfirmed_data();
     void internetOptionsKeepWhatIsConfirmed();
@@ -199,6 +200,29 @@ void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()
     QCOMPARE(QUrlQuery(link).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
              QStringLiteral("I found Tom & Jerry? #1    In: ") + page->GetPageUrl()
                  + QStringLiteral("   Please Have A look"));
+}
+
+void TestPageCommands::mailProgramRefusalIsReported()
+{
+    // An xdg-email that finds no mail program, as on a desktop without one.
+    QTemporaryDir tools;
+    QFile script(tools.filePath(QStringLiteral("xdg-email")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(
+        "#!/bin/sh\necho 'xdg-email: no method available for opening mailto' >&2\nexit 3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ':' + path);
+    LoadTitled(QStringLiteral("Unsent"));
+    m_shell->Action("Ac_SendUrlEmail")->trigger();
+    qputenv("PATH", path);
+    QStringList reports;
+    QTRY_VERIFY_WITH_TIMEOUT(!(reports += TestSupport::TakeErrorReports()).isEmpty(), 10000);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.constFirst().startsWith(QStringLiteral("邮件程序没有打开这封邮件。"))
+                 && reports.constFirst().contains(QStringLiteral("no method available")),
+             qPrintable(reports.constFirst()));
 }
 
 void TestPageCommands::propertiesShowTheDocumentsFacts()

@@ -65,8 +65,8 @@ private Q_SLOTS:
     void saveAsWhereNoFileCanBeIsReported();
     void sendPageAttachesAPrivateWebArchive();
     void offlineRefusesTheNetworkUntilOnlineAgain();
-    void cancelLeavesTheStateAndTheMark();
-    void withoutAPageOnlyTheMarkFlips();
+    void cancelLeavesTheStateAndItsMark();
+    void withoutAPageNothingChanges();
 
 private:
     TFrmWeb *LoadTitled(const QString &title);
@@ -172,7 +172,7 @@ void TestSaveCommands::sendPageAttachesAPrivateWebArchive()
     QCOMPARE(given.takeLast(), QByteArray()); // after the last NUL
     QCOMPARE(given.size(), 6);
     const QList<QByteArray> options{"--subject", TSaveCommands::MailSubject, "--body",
-                                    "Hi,\r\n\r\nwith best regards", "--attach"};
+                                    "Hi,\n\nwith best regards", "--attach"};
     QCOMPARE(given.mid(0, 5), options);
     const QFileInfo attached(QString::fromUtf8(given.at(5)));
     QVERIFY2(attached.isFile(), given.at(5).constData());
@@ -216,27 +216,28 @@ void TestSaveCommands::offlineRefusesTheNetworkUntilOnlineAgain()
     QCOMPARE(page->GetPageTitle(), QStringLiteral("Served"));
 }
 
-void TestSaveCommands::cancelLeavesTheStateAndTheMark()
+void TestSaveCommands::cancelLeavesTheStateAndItsMark()
 {
     const auto restore = qScopeGuard([] { ConnectedState::Instance().SetOffline(false); });
     LoadTitled(QStringLiteral("Local"));
     QCOMPARE(SwitchOffline(QMessageBox::Cancel),
              QString::fromLatin1(TOfflineCommands::OfflineQuestion));
-    QVERIFY(m_shell->Action("Ac_OffLine")->isChecked());
+    // The mark goes back to what holds: still online.
+    QVERIFY(!m_shell->Action("Ac_OffLine")->isChecked());
     QVERIFY(!ConnectedState::Instance().IsOffline());
     QCOMPARE(m_shell->StatusBar()->PanelText(TOfflineCommands::IndicatorPanel), QString());
 }
 
-void TestSaveCommands::withoutAPageOnlyTheMarkFlips()
+void TestSaveCommands::withoutAPageNothingChanges()
 {
     QPointer<TFrmWeb> only = m_shell->Main().ActivePage();
     only->close();
     QTRY_VERIFY(only.isNull());
     ModalAnswers modals({});
     QAction *command = m_shell->Action("Ac_OffLine");
-    for (bool checked : {true, false}) {
+    for (int time = 0; time < 2; ++time) {
         command->trigger();
-        QCOMPARE(command->isChecked(), checked);
+        QVERIFY(!command->isChecked());
         QVERIFY(!ConnectedState::Instance().IsOffline());
     }
     m_shell->Action("Ac_SaveAs")->trigger();
