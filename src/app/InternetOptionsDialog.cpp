@@ -71,7 +71,9 @@ QWidget *TInternetOptionsDialog::CreateHomePage(const QString &CurrentAddress)
     choices->addWidget(blank);
     choices->addStretch();
     auto *content = new QVBoxLayout;
-    content->addWidget(new QLabel(QStringLiteral("地址(&R)：")));
+    auto *label = new QLabel(QStringLiteral("地址(&R)："));
+    label->setBuddy(m_homePage); // Alt+R goes to the field, and the label shows no "&"
+    content->addWidget(label);
     content->addWidget(m_homePage);
     content->addLayout(choices);
     return Group(QStringLiteral("主页"), content);
