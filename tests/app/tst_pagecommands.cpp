@@ -1,5 +1,6 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
+#include "support/FakeProgram.h"
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
@@ -176,20 +177,13 @@ void TestPageCommands::desktopShortcutHasItsFourLines()
 void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()
 {
     // xdg-email is replaced by a script that writes down its arguments, one per line.
-    QTemporaryDir tools;
-    const QString record = tools.filePath(QStringLiteral("arguments"));
-    QFile script(tools.filePath(QStringLiteral("xdg-email")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record.toUtf8() + ".part\"\nmv \""
-                 + record.toUtf8() + ".part\" \"" + record.toUtf8() + "\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", tools.path().toUtf8() + ':' + path);
+    QTemporaryDir records;
+    const QString record = records.filePath(QStringLiteral("arguments"));
+    const FakeProgram mailer(QStringLiteral("xdg-email"), FakeProgram::Recorder(record, "\\n"));
+    QVERIFY(mailer.IsReady());
 
     TFrmWeb *page = LoadTitled(QStringLiteral("Tom &amp; Jerry? #1"));
     m_shell->Action("Ac_SendUrlEmail")->trigger();
-    qputenv("PATH", path);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
     QFile arguments(record);
     QVERIFY(arguments.open(QIODevice::ReadOnly));
@@ -205,18 +199,12 @@ void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()
 void TestPageCommands::mailProgramRefusalIsReported()
 {
     // An xdg-email that finds no mail program, as on a desktop without one.
-    QTemporaryDir tools;
-    QFile script(tools.filePath(QStringLiteral("xdg-email")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(
-        "#!/bin/sh\necho 'xdg-email: no method available for opening mailto' >&2\nexit 3\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", tools.path().toUtf8() + ':' + path);
+    const FakeProgram mailer(QStringLiteral("xdg-email"),
+                             "echo 'xdg-email: no method available for opening mailto' >&2\n"
+                             "exit 3\n");
+    QVERIFY(mailer.IsReady());
     LoadTitled(QStringLiteral("Unsent"));
     m_shell->Action("Ac_SendUrlEmail")->trigger();
-    qputenv("PATH", path);
     QStringList reports;
     QTRY_VERIFY_WITH_TIMEOUT(!(reports += TestSupport::TakeErrorReports()).isEmpty(), 10000);
     QCOMPARE(reports.size(), 1);

@@ -3,6 +3,7 @@
 #include "platform/browser/ConnectedState.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TStatusBar.h"
+#include "support/FakeProgram.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
@@ -150,17 +151,10 @@ void TestSaveCommands::sendPageAttachesAPrivateWebArchive()
 {
     // xdg-email is replaced by a script that writes down its arguments, each ended by a NUL
     // since the body holds line ends.
-    QTemporaryDir tools;
-    const QString record = tools.filePath(QStringLiteral("arguments"));
-    QFile script(tools.filePath(QStringLiteral("xdg-email")));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + record.toUtf8() + ".part\"\nmv \""
-                 + record.toUtf8() + ".part\" \"" + record.toUtf8() + "\"\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", tools.path().toUtf8() + ':' + path);
-    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+    QTemporaryDir records;
+    const QString record = records.filePath(QStringLiteral("arguments"));
+    const FakeProgram mailer(QStringLiteral("xdg-email"), FakeProgram::Recorder(record, "\\0"));
+    QVERIFY(mailer.IsReady());
 
     LoadTitled(QStringLiteral("Mail: me/you"));
     m_shell->Action("Ac_SendPageEmail")->trigger();
