@@ -56,24 +56,11 @@ private Q_SLOTS:
     void internetOptionsKeepWhatIsConfirmed_data();
     void internetOptionsKeepWhatIsConfirmed();
     void withoutAPageNothingHappens();
-
-private:
-    TFrmWeb *LoadTitled(const QString &title, const QByteArray &body = "<p>words</p>");
 };
-
-TFrmWeb *TestPageCommands::LoadTitled(const QString &title, const QByteArray &body)
-{
-    TFrmWeb *page = m_shell->Main().ActivePage();
-    const QUrl url = m_shell->WriteFile(QStringLiteral("page.html"),
-                                        "<title>" + title.toUtf8() + "</title>" + body);
-    if (!ShellFixture::LoadAndWait(page, url.toString()))
-        qWarning("the page did not load");
-    return page;
-}
 
 void TestPageCommands::copyTakesTheAddressBoxWhileItHasTheFocus()
 {
-    LoadTitled(QStringLiteral("Words"));
+    m_shell->LoadTitled(QStringLiteral("Words"));
     QLineEdit *box = m_shell->AddressBox()->lineEdit();
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&m_shell->Main(), Qt::Key_D, Qt::AltModifier);
@@ -85,7 +72,7 @@ void TestPageCommands::copyTakesTheAddressBoxWhileItHasTheFocus()
 
 void TestPageCommands::selectAllSelectsThePageEvenFromTheBox()
 {
-    TFrmWeb *page = LoadTitled(QStringLiteral("Words"), "<p>all of these words</p>");
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Words"), "<p>all of these words</p>");
     QTest::keyClick(&m_shell->Main(), Qt::Key_D, Qt::AltModifier);
     QTRY_VERIFY(m_shell->AddressBox()->lineEdit()->hasFocus());
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("编辑(&E)"), QStringLiteral("全选")));
@@ -97,7 +84,7 @@ void TestPageCommands::selectAllSelectsThePageEvenFromTheBox()
 
 void TestPageCommands::viewSourceOpensTheSourceInFront()
 {
-    TFrmWeb *page = LoadTitled(QStringLiteral("Source"));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Source"));
     const int tabs = m_shell->Main().PageTabCount();
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("编辑(&E)"), QStringLiteral("查看源文件")));
     QTRY_COMPARE(m_shell->Main().PageTabCount(), tabs + 1);
@@ -139,7 +126,7 @@ void TestPageCommands::openNavigatesThePageInFront()
 
 void TestPageCommands::currentPageOpensTheExportedFavorites()
 {
-    TFrmWeb *page = LoadTitled(QStringLiteral("Before"));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Before"));
     QString told;
     ModalAnswers missing({[&told](QWidget *Modal) {
         if (auto *box = qobject_cast<QMessageBox *>(Modal))
@@ -165,7 +152,7 @@ void TestPageCommands::currentPageOpensTheExportedFavorites()
 
 void TestPageCommands::desktopShortcutHasItsFourLines()
 {
-    TFrmWeb *page = LoadTitled(QStringLiteral("a:b?c"));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("a:b?c"));
     m_shell->Action("Ac_SendShotCut")->trigger();
     QFile shortcut(m_shell->DesktopPath() + QStringLiteral("/abc.url"));
     QVERIFY2(shortcut.open(QIODevice::ReadOnly), qPrintable(shortcut.fileName()));
@@ -182,7 +169,7 @@ void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()
     const FakeProgram mailer(QStringLiteral("xdg-email"), FakeProgram::Recorder(record, "\\n"));
     QVERIFY(mailer.IsReady());
 
-    TFrmWeb *page = LoadTitled(QStringLiteral("Tom &amp; Jerry? #1"));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Tom &amp; Jerry? #1"));
     m_shell->Action("Ac_SendUrlEmail")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
     QFile arguments(record);
@@ -203,7 +190,7 @@ void TestPageCommands::mailProgramRefusalIsReported()
                              "echo 'xdg-email: no method available for opening mailto' >&2\n"
                              "exit 3\n");
     QVERIFY(mailer.IsReady());
-    LoadTitled(QStringLiteral("Unsent"));
+    m_shell->LoadTitled(QStringLiteral("Unsent"));
     m_shell->Action("Ac_SendUrlEmail")->trigger();
     QStringList reports;
     QTRY_VERIFY_WITH_TIMEOUT(!(reports += TestSupport::TakeErrorReports()).isEmpty(), 10000);
@@ -215,7 +202,7 @@ void TestPageCommands::mailProgramRefusalIsReported()
 
 void TestPageCommands::propertiesShowTheDocumentsFacts()
 {
-    TFrmWeb *page = LoadTitled(QStringLiteral("Facts"));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Facts"));
     QStringList shown;
     ModalAnswers modals({[&shown](QWidget *Modal) {
         for (const char *field : {"title", "address", "protocol", "type"}) {
@@ -241,7 +228,7 @@ void TestPageCommands::internetOptionsKeepWhatIsConfirmed_data()
 void TestPageCommands::internetOptionsKeepWhatIsConfirmed()
 {
     QFETCH(bool, confirmed);
-    TFrmWeb *page = LoadTitled(QStringLiteral("Home to be"));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Home to be"));
     bool answered = false;
     ModalAnswers modals({[&answered, confirmed](QWidget *Modal) {
         auto *current = Modal->findChild<QPushButton *>(QStringLiteral("useCurrent"));

@@ -56,19 +56,8 @@ private Q_SLOTS:
     void previewShowsThePages();
 
 private:
-    TFrmWeb *LoadTitled(const QString &title);
     QString PrintToPdf();
 };
-
-TFrmWeb *TestPrintCommands::LoadTitled(const QString &title)
-{
-    TFrmWeb *page = m_shell->Main().ActivePage();
-    const QUrl url = m_shell->WriteFile(QStringLiteral("print.html"),
-                                        "<title>" + title.toUtf8() + "</title><p>Body text</p>");
-    if (!ShellFixture::LoadAndWait(page, url.toString()))
-        qWarning("the page did not load");
-    return page;
-}
 
 QString TestPrintCommands::PrintToPdf()
 {
@@ -88,7 +77,7 @@ QString TestPrintCommands::PrintToPdf()
 
 void TestPrintCommands::printToAFileCarriesHeaderAndFooter()
 {
-    TFrmWeb *page = LoadTitled(QStringLiteral("Printed page"));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Printed page"));
     const QString text = PrintToPdf();
     QVERIFY2(text.contains(QStringLiteral("Printed page")), qPrintable(text));
     // The font maps 页 to a look-alike radical when the text is read back: the rest must match.
@@ -98,7 +87,7 @@ void TestPrintCommands::printToAFileCarriesHeaderAndFooter()
 
 void TestPrintCommands::pageSetupChangesThatPageOnly()
 {
-    TFrmWeb *page = LoadTitled(QStringLiteral("Set up"));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Set up"));
     bool answered = false;
     auto modals =
         std::make_unique<ModalAnswers>(QList<TestSupport::ModalAnswer>{[&answered](QWidget *Modal) {
@@ -134,7 +123,7 @@ void TestPrintCommands::pageSetupChangesThatPageOnly()
 
 void TestPrintCommands::previewShowsThePages()
 {
-    LoadTitled(QStringLiteral("Previewed"));
+    m_shell->LoadTitled(QStringLiteral("Previewed"));
     int pages = -1;
     ModalAnswers modals({[&pages](QWidget *Modal) {
         if (auto *preview = Modal->findChild<QPrintPreviewWidget *>())

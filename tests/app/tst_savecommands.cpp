@@ -70,20 +70,9 @@ private Q_SLOTS:
     void withoutAPageNothingChanges();
 
 private:
-    TFrmWeb *LoadTitled(const QString &title);
     // Switches the work mode with the command, answering its question with Button.
     QString SwitchOffline(QMessageBox::StandardButton Button);
 };
-
-TFrmWeb *TestSaveCommands::LoadTitled(const QString &title)
-{
-    TFrmWeb *page = m_shell->Main().ActivePage();
-    const QUrl url = m_shell->WriteFile(QStringLiteral("page.html"),
-                                        "<title>" + title.toUtf8() + "</title><p>kept words</p>");
-    if (!ShellFixture::LoadAndWait(page, url.toString()))
-        qWarning("the page did not load");
-    return page;
-}
 
 QString TestSaveCommands::SwitchOffline(QMessageBox::StandardButton Button)
 {
@@ -111,7 +100,7 @@ void TestSaveCommands::saveAsWritesAPageThatLoadsAgain()
     QFETCH(QString, file);
     QFETCH(QByteArray, formMark);
     QTemporaryDir folder;
-    LoadTitled(QStringLiteral("Saved Page"));
+    m_shell->LoadTitled(QStringLiteral("Saved Page"), "<p>kept words</p>");
     const QString path = folder.filePath(file);
     ModalAnswers modals({SaveAs(form, folder.filePath(QStringLiteral("saved")))});
     m_shell->Action("Ac_SaveAs")->trigger();
@@ -134,7 +123,7 @@ void TestSaveCommands::saveAsWhereNoFileCanBeIsReported()
     // of the folder stops everyone.
     QTemporaryFile notAFolder;
     QVERIFY(notAFolder.open());
-    LoadTitled(QStringLiteral("Locked Out"));
+    m_shell->LoadTitled(QStringLiteral("Locked Out"), "<p>kept words</p>");
     const QString path = notAFolder.fileName() + QStringLiteral("/saved.htm");
     ModalAnswers modals({SaveAs(1, path)});
     m_shell->Action("Ac_SaveAs")->trigger();
@@ -156,7 +145,7 @@ void TestSaveCommands::sendPageAttachesAPrivateWebArchive()
     const FakeProgram mailer(QStringLiteral("xdg-email"), FakeProgram::Recorder(record, "\\0"));
     QVERIFY(mailer.IsReady());
 
-    LoadTitled(QStringLiteral("Mail: me/you"));
+    m_shell->LoadTitled(QStringLiteral("Mail: me/you"), "<p>kept words</p>");
     m_shell->Action("Ac_SendPageEmail")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), SaveTimeoutMs);
 
@@ -185,7 +174,7 @@ void TestSaveCommands::offlineRefusesTheNetworkUntilOnlineAgain()
     const auto restore = qScopeGuard([] { ConnectedState::Instance().SetOffline(false); });
     LoopbackServer server;
     server.AddRoute(QStringLiteral("/served"), "text/html", "<title>Served</title>");
-    TFrmWeb *page = LoadTitled(QStringLiteral("Local"));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Local"), "<p>kept words</p>");
     QAction *command = m_shell->Action("Ac_OffLine");
 
     QCOMPARE(SwitchOffline(QMessageBox::Ok),
@@ -199,8 +188,9 @@ void TestSaveCommands::offlineRefusesTheNetworkUntilOnlineAgain()
     QCOMPARE(server.Requests(), QStringList());
     QVERIFY(page->GetPageTitle() != QLatin1String("Served"));
     // Local documents still open.
-    QCOMPARE(LoadTitled(QStringLiteral("Still Local"))->GetPageTitle(),
-             QStringLiteral("Still Local"));
+    QCOMPARE(
+        m_shell->LoadTitled(QStringLiteral("Still Local"), "<p>kept words</p>")->GetPageTitle(),
+        QStringLiteral("Still Local"));
 
     QCOMPARE(SwitchOffline(QMessageBox::Ok), QString::fromLatin1(TOfflineCommands::OnlineQuestion));
     QVERIFY(!command->isChecked());
@@ -213,7 +203,7 @@ void TestSaveCommands::offlineRefusesTheNetworkUntilOnlineAgain()
 void TestSaveCommands::cancelLeavesTheStateAndItsMark()
 {
     const auto restore = qScopeGuard([] { ConnectedState::Instance().SetOffline(false); });
-    LoadTitled(QStringLiteral("Local"));
+    m_shell->LoadTitled(QStringLiteral("Local"), "<p>kept words</p>");
     QCOMPARE(SwitchOffline(QMessageBox::Cancel),
              QString::fromLatin1(TOfflineCommands::OfflineQuestion));
     // The mark goes back to what holds: still online.

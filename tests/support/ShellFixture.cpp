@@ -133,6 +133,16 @@ QUrl ShellFixture::WriteFile(const QString &name, const QByteArray &content) con
     return QUrl::fromLocalFile(path);
 }
 
+TFrmWeb *ShellFixture::LoadTitled(const QString &title, const QByteArray &body)
+{
+    TFrmWeb *page = m_main->ActivePage();
+    const QUrl url =
+        WriteFile(QStringLiteral("page.html"), "<title>" + title.toUtf8() + "</title>" + body);
+    if (!LoadAndWait(page, url.toString()))
+        qWarning("the page did not load");
+    return page;
+}
+
 bool ShellFixture::WaitForLoad(TFrmWeb *page)
 {
     QSignalSpy finished(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);

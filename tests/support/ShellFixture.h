@@ -53,6 +53,8 @@ public:
     // A file in the fixture's own temporary folder.
     QUrl WriteFile(const QString &name, const QByteArray &content) const;
 
+    // Loads a page file with this title and body into the page in front and returns that page.
+    TFrmWeb *LoadTitled(const QString &title, const QByteArray &body = "<p>words</p>");
     // Navigates the page and waits for the engine to finish it.
     static bool LoadAndWait(TFrmWeb *page, const QString &address);
     static bool WaitForLoad(TFrmWeb *page);
