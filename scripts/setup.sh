@@ -13,6 +13,7 @@ packages=(
     fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
     libbenchmark-dev
     desktop-file-utils appstream dpkg-dev file
+    openssl
 )
 
 missing=()

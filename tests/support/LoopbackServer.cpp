@@ -1,6 +1,7 @@
 #include "support/LoopbackServer.h"
 
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -20,34 +21,75 @@ LoopbackServer::LoopbackServer(QObject *parent) : QTcpServer(parent)
 void LoopbackServer::AddRoute(const QString &path, const QByteArray &contentType,
                               const QByteArray &body, int delayMs)
 {
-    m_routes.insert(path, Route{contentType, body, delayMs});
+    m_routes.insert(path, Route{contentType, body, delayMs, {}, {}});
+}
+
+void LoopbackServer::RequireLogin(const QString &path, const QByteArray &realm,
+                                  const QByteArray &user, const QByteArray &password)
+{
+    Route &route = m_routes[path];
+    route.Realm = realm;
+    route.Credentials = QByteArray(user + ':' + password).toBase64();
+}
+
+void LoopbackServer::UseTls(const QSslConfiguration &configuration)
+{
+    m_tls = configuration;
+    m_usesTls = true;
+}
+
+void LoopbackServer::incomingConnection(qintptr descriptor)
+{
+    if (!m_usesTls) {
+        QTcpServer::incomingConnection(descriptor);
+        return;
+    }
+    auto *socket = new QSslSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    socket->setSslConfiguration(m_tls);
+    socket->startServerEncryption();
+    addPendingConnection(socket);
 }
 
 QUrl LoopbackServer::Url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+    const QString scheme = m_usesTls ? QStringLiteral("https") : QStringLiteral("http");
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(serverPort()).arg(path));
 }
 
 void LoopbackServer::Serve(QTcpSocket *socket)
 {
-    if (!socket->canReadLine())
+    // The whole head of the request, so that its login is seen.
+    if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
         return;
-    const QList<QByteArray> requestLine = socket->readLine().split(' ');
-    socket->readAll();
+    const QByteArray request = socket->readAll();
+    const QList<QByteArray> requestLine = request.left(request.indexOf('\n')).split(' ');
     if (requestLine.size() < 2)
         return;
     const QString path = QString::fromLatin1(requestLine.at(1));
     m_requests.append(path);
     const Route route =
-        m_routes.value(path, Route{"text/plain", QByteArrayLiteral("not found"), 0});
-    QTimer::singleShot(route.DelayMs, socket, [socket = QPointer<QTcpSocket>(socket), route] {
-        if (socket)
-            Answer(socket, route);
-    });
+        m_routes.value(path, Route{"text/plain", QByteArrayLiteral("not found"), 0, {}, {}});
+    QTimer::singleShot(route.DelayMs, socket,
+                       [socket = QPointer<QTcpSocket>(socket), route, request] {
+                           if (socket)
+                               Answer(socket, route, request);
+                       });
 }
 
-void LoopbackServer::Answer(QTcpSocket *socket, const Route &route)
+void LoopbackServer::Answer(QTcpSocket *socket, const Route &route, const QByteArray &request)
 {
+    if (!route.Credentials.isEmpty()
+        && !request.contains(
+            QByteArray("\r\nAuthorization: Basic " + route.Credentials + "\r\n"))) {
+        const QByteArray refusal = "<title>Refused</title>";
+        socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"" + route.Realm
+                      + "\"\r\nContent-Type: text/html\r\nConnection: close\r\n"
+                      + "Content-Length: " + QByteArray::number(refusal.size()) + "\r\n\r\n"
+                      + refusal);
+        socket->disconnectFromHost();
+        return;
+    }
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + route.ContentType
                   + "\r\nCache-Control: no-store\r\nConnection: close\r\nContent-Length: "
                   + QByteArray::number(route.Body.size()) + "\r\n\r\n" + route.Body);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSslConfiguration>
 #include <QStringList>
 #include <QTcpServer>
 
@@ -16,9 +17,17 @@ public:
 
     void AddRoute(const QString &path, const QByteArray &contentType, const QByteArray &body,
                   int delayMs = 0);
+    // The route answers 401 with this realm unless the request logs in with User and Password.
+    void RequireLogin(const QString &path, const QByteArray &realm, const QByteArray &user,
+                      const QByteArray &password);
+    // Serves over TLS with this certificate and key from now on (addresses become https).
+    void UseTls(const QSslConfiguration &configuration);
     QUrl Url(const QString &path) const;
     // The paths asked for so far, in order.
     QStringList Requests() const { return m_requests; }
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
 
 private:
     struct Route
@@ -26,10 +35,14 @@ private:
         QByteArray ContentType;
         QByteArray Body;
         int DelayMs;
+        QByteArray Realm;
+        QByteArray Credentials; // base64 of "user:password", when the route requires a login
     };
     void Serve(QTcpSocket *socket);
-    static void Answer(QTcpSocket *socket, const Route &route);
+    static void Answer(QTcpSocket *socket, const Route &route, const QByteArray &request);
 
     QHash<QString, Route> m_routes;
+    QSslConfiguration m_tls;
+    bool m_usesTls = false;
     QStringList m_requests;
 };

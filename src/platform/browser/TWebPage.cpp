@@ -1,5 +1,7 @@
 #include "platform/browser/TWebPage.h"
 
+#include "platform/browser/SiteQuestions.h"
+
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -21,8 +23,10 @@ bool IsLeaveQuestion(const QString &msg)
 }
 } // namespace
 
-TWebPage::TWebPage(QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent) { }
+TWebPage::TWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+{
+    new TSiteQuestions(this);
+}
 
 bool TWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
 {

@@ -18,6 +18,8 @@ public:
 
     // Whether the person is being asked right now if the page may be left.
     bool IsAskingToLeave() const { return m_askingToLeave; }
+    // The window that the page's questions belong to.
+    QWidget *DialogParent() const;
 
 Q_SIGNALS:
     void NavigationRequested(const QUrl &Url);
@@ -35,7 +37,6 @@ protected:
 
 private:
     bool AskToLeave();
-    QWidget *DialogParent() const;
 
     int m_toolBar = 1;
     bool m_askingToLeave = false;

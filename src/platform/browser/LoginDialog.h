@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+// Asks for the user name and password that a site or a proxy requires. The password is only
+// handed to the engine: it is never shown, logged or kept.
+class TLoginDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TLoginDialog(const QString &Site, const QString &Realm, QWidget *parent);
+
+    QString UserName() const;
+    QString Password() const;
+
+private:
+    QLineEdit *m_userName;
+    QLineEdit *m_password;
+};

@@ -1,0 +1,206 @@
+#include "platform/browser/TEmbeddedWB.h"
+#include "support/LoopbackServer.h"
+#include "support/ModalAnswers.h"
+#include "support/ShellTestCase.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTemporaryDir>
+
+using TestSupport::ClickButton;
+using TestSupport::ModalAnswers;
+
+// What a site asks of the person, on real pages from a loopback server: a feature, a login, a
+// way past a certificate error. Each question comes up over the real window and is answered
+// with the mouse.
+class TestSiteQuestions : public ShellTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void featureIsAskedOnceAndRemembered_data();
+    void featureIsAskedOnceAndRemembered();
+    void loginSendsWhatWasTyped_data();
+    void loginSendsWhatWasTyped();
+    void certificateErrorGoesBackUnlessThePersonGoesOn();
+
+private:
+    TFrmWeb *LoadFrom(LoopbackServer &Server, const QString &Path);
+    static QString Title(TFrmWeb *Page)
+    {
+        return ShellFixture::RunScript(Page, QStringLiteral("document.title")).toString();
+    }
+};
+
+TFrmWeb *TestSiteQuestions::LoadFrom(LoopbackServer &Server, const QString &Path)
+{
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    if (!ShellFixture::LoadAndWait(page, Server.Url(Path).toString()))
+        return nullptr;
+    return page;
+}
+
+// An answer that records the question's text, then clicks one of its buttons.
+static TestSupport::ModalAnswer Answer(QString &Text, const QString &Button)
+{
+    return [&Text, Button](QWidget *Modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(Modal))
+            Text = box->text();
+        ClickButton(Modal, Button);
+    };
+}
+
+void TestSiteQuestions::featureIsAskedOnceAndRemembered_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("featureText");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("notifications allowed")
+        << QStringLiteral("Notification.requestPermission().then(r => document.title = r)")
+        << QStringLiteral("允许") << QStringLiteral("显示通知") << QStringLiteral("granted");
+    QTest::newRow("location denied")
+        << QStringLiteral("navigator.geolocation.getCurrentPosition(() => document.title = "
+                          "'where', e => document.title = 'refused ' + e.code)")
+        << QStringLiteral("拒绝") << QStringLiteral("获取您的位置") << QStringLiteral("refused 1");
+}
+
+void TestSiteQuestions::featureIsAskedOnceAndRemembered()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, button);
+    QFETCH(QString, featureText);
+    QFETCH(QString, result);
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/"), "text/html", "<title>Site</title><p>site</p>");
+    TFrmWeb *page = LoadFrom(server, QStringLiteral("/"));
+    QVERIFY(page);
+
+    QString question;
+    {
+        ModalAnswers answers({Answer(question, button)});
+        ShellFixture::RunScript(page, script);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(page), result, 20000);
+        QCOMPARE(answers.Seen(), QStringList{QStringLiteral("QMessageBox")});
+    }
+    QVERIFY2(question.contains(QStringLiteral("127.0.0.1")) && question.contains(featureText),
+             qPrintable(question));
+
+    // The same site asks again, after a reload: the answer stands without a question.
+    QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/")).toString()));
+    ModalAnswers none({});
+    ShellFixture::RunScript(page, script);
+    QTRY_COMPARE_WITH_TIMEOUT(Title(page), result, 20000);
+    QCOMPARE(none.Seen(), QStringList());
+}
+
+void TestSiteQuestions::loginSendsWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("right password")
+        << QStringLiteral("s3cret 密码") << false << QStringLiteral("Inside");
+    QTest::newRow("cancelled") << QString() << true << QStringLiteral("Refused");
+}
+
+void TestSiteQuestions::loginSendsWhatWasTyped()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, cancel);
+    QFETCH(QString, title);
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/private"), "text/html", "<title>Inside</title>");
+    server.RequireLogin(QStringLiteral("/private"), "Staff only", "anna",
+                        QStringLiteral("s3cret 密码").toUtf8());
+
+    QString seen;
+    ModalAnswers answers({[&](QWidget *Modal) {
+        seen = Modal->findChild<QLabel *>() ? Modal->findChild<QLabel *>()->text() : QString();
+        auto *user = Modal->findChild<QLineEdit *>(QStringLiteral("userName"));
+        auto *secret = Modal->findChild<QLineEdit *>(QStringLiteral("password"));
+        if (user && secret && !cancel) {
+            QTest::keyClicks(user, QStringLiteral("anna"));
+            secret->setFocus();
+            secret->insert(password); // typed Chinese comes from an input method, not keys
+        }
+        ClickButton(Modal, cancel ? QStringLiteral("取消") : QStringLiteral("登录"));
+    }});
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    page->NavigatePage(server.Url(QStringLiteral("/private")).toString(), false);
+
+    QTRY_COMPARE_WITH_TIMEOUT(Title(page), title, 20000);
+    QCOMPARE(answers.Seen(), QStringList{QStringLiteral("TLoginDialog")});
+    QVERIFY2(seen.contains(QStringLiteral("127.0.0.1"))
+                 && seen.contains(QStringLiteral("Staff only")),
+             qPrintable(seen));
+}
+
+// A certificate for 127.0.0.1 that no authority signed, made for the test.
+static QSslConfiguration SelfSigned(const QTemporaryDir &Folder)
+{
+    const QString key = Folder.filePath(QStringLiteral("key.pem"));
+    const QString certificate = Folder.filePath(QStringLiteral("cert.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
+                   QStringLiteral("-out"), certificate});
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return configuration;
+    QFile keyFile(key);
+    QFile certificateFile(certificate);
+    if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
+        return configuration;
+    configuration.setPrivateKey(QSslKey(&keyFile, QSsl::Ec));
+    configuration.setLocalCertificate(QSslCertificate(&certificateFile));
+    return configuration;
+}
+
+void TestSiteQuestions::certificateErrorGoesBackUnlessThePersonGoesOn()
+{
+    QTemporaryDir folder;
+    const QSslConfiguration tls = SelfSigned(folder);
+    QVERIFY2(!tls.localCertificate().isNull(), "openssl could not make a certificate");
+    LoopbackServer server;
+    server.UseTls(tls);
+    server.AddRoute(QStringLiteral("/"), "text/html", "<title>Secure</title>");
+    server.AddRoute(QStringLiteral("/more"), "text/html", "<title>More</title>");
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Before"));
+
+    QString question;
+    {
+        ModalAnswers answers({Answer(question, QStringLiteral("返回"))});
+        page->NavigatePage(server.Url(QStringLiteral("/")).toString(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.Seen().size(), 1, 20000);
+        QVERIFY(ShellFixture::WaitForLoad(page));
+    }
+    QVERIFY2(question.contains(QStringLiteral("127.0.0.1"))
+                 && question.contains(QStringLiteral("受信任")),
+             qPrintable(question));
+    QVERIFY(Title(page) != QStringLiteral("Secure"));
+
+    {
+        ModalAnswers answers({Answer(question, QStringLiteral("继续前往（不安全）"))});
+        page->NavigatePage(server.Url(QStringLiteral("/")).toString(), false);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(page), QStringLiteral("Secure"), 20000);
+        QCOMPARE(answers.Seen(), QStringList{QStringLiteral("QMessageBox")});
+    }
+    // For the rest of the run the host needs no second answer.
+    ModalAnswers none({});
+    QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/more")).toString()));
+    QCOMPARE(Title(page), QStringLiteral("More"));
+    QCOMPARE(none.Seen(), QStringList());
+}
+
+KORVANI_TEST_MAIN(TestSiteQuestions)
+#include "tst_sitequestions.moc"
