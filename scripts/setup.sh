@@ -12,6 +12,7 @@ packages=(
     qt6-pdf-dev
     fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
     libbenchmark-dev
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,10 +1,10 @@
 #include "app/CommandTable.h"
 
 #include "platform/shell/ErrorReport.h"
+#include "platform/shell/ThemePicture.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QHash>
 #include <QIcon>
 #include <QStyle>
@@ -55,15 +55,6 @@ const QList<TCommandSpec> &CommandTable()
     static const QList<TCommandSpec> table = {KORVANI_COMMAND_TABLE(KORVANI_COMMAND_SPEC)};
 #undef KORVANI_COMMAND_SPEC
     return table;
-}
-
-QIcon ThemePicture(const char *Name, QStyle::StandardPixmap Fallback)
-{
-    // The standard picture is made only when needed: making every one up front cost more than
-    // the rest of the main window at start-up.
-    const QString name = QString::fromLatin1(Name);
-    return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name)
-                                     : QApplication::style()->standardIcon(Fallback);
 }
 
 QIcon ToolBarImage(int Index)

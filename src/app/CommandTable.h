@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interfaces/CommandId.h"
+#include "platform/shell/ThemePicture.h"
 
 #include <QIcon>
 #include <QKeySequence>
@@ -56,7 +57,3 @@ private:
 
 // The picture at an index of the tool bar images (46 pictures of 16 x 16).
 QIcon ToolBarImage(int Index);
-
-// The icon theme's picture of that name, or the style's standard picture where the theme has
-// none.
-QIcon ThemePicture(const char *Name, QStyle::StandardPixmap Fallback);

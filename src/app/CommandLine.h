@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked on its command line: `korvani [ADDRESS|FILE|SHORTCUT.url]...`,
+// `--help` or `--version`.
+namespace CommandLine {
+
+struct Request
+{
+    // The pages to open, in order: addresses as typed, files as absolute paths, and the address
+    // stored in each Internet shortcut.
+    QStringList addresses;
+    // Set when the program ends without a window: the text it prints and its exit status.
+    bool finished = false;
+    int exitStatus = 0;
+    QString output; // for standard output
+    QString errors; // for standard error; also warnings about arguments that were skipped
+};
+
+// Arguments without the program's name; relative file names are taken from WorkingFolder.
+Request Parse(const QStringList &Arguments, const QString &WorkingFolder);
+
+} // namespace CommandLine
