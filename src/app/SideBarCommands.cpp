@@ -4,28 +4,16 @@
 #include "app/PageList.h"
 #include "page/U_WebForm.h"
 #include "platform/favorites/TFavoritesMenu.h"
+#include "platform/history/THistoryListView.h"
 #include "platform/shell/ErrorReport.h"
 #include "sidebar/U_SideBar.h"
 
 #include <QAction>
 #include <QMainWindow>
 
-namespace {
-QList<QIcon> SideBarImages()
-{
-    return {ThemePicture("user-bookmarks", QStyle::SP_DirLinkIcon),
-            ThemePicture("document-open-recent", QStyle::SP_FileDialogContentsView),
-            ThemePicture("go-up", QStyle::SP_ArrowUp),
-            ThemePicture("document-properties", QStyle::SP_FileDialogDetailedView),
-            ThemePicture("document-open", QStyle::SP_DialogOpenButton),
-            ThemePicture("document-save", QStyle::SP_DialogSaveButton),
-            ThemePicture("folder", QStyle::SP_DirIcon),
-            ThemePicture("text-html", QStyle::SP_FileLinkIcon)};
-}
-} // namespace
-
 TSideBarCommands::TSideBarCommands(const TCommands &Commands, TPageList &Pages,
-                                   TFavoritesMenu &FavoritesMenu, QMainWindow *Window)
+                                   TFavoritesMenu &FavoritesMenu, THistorySource *History,
+                                   QMainWindow *Window)
     : QObject(Window),
       m_commands(Commands),
       m_pages(Pages),
@@ -38,13 +26,12 @@ TSideBarCommands::TSideBarCommands(const TCommands &Commands, TPageList &Pages,
         connect(Commands[command], &QAction::toggled, this,
                 &TSideBarCommands::AcceptDropWhileChecked);
     }
-    CreateSideBar();
+    CreateSideBar(History);
 }
 
-void TSideBarCommands::CreateSideBar()
+void TSideBarCommands::CreateSideBar(THistorySource *History)
 {
-    FSideBar = new TFrmSideBar(m_favoritesMenu.FavoritesPath(), m_window);
-    FSideBar->SetImages(SideBarImages());
+    FSideBar = new TFrmSideBar(m_favoritesMenu.FavoritesPath(), History, m_window);
     connect(FSideBar, &TFrmSideBar::CloseRefused, this, &TSideBarCommands::SideBarClose);
     connect(FSideBar, &TFrmSideBar::PageControlChange, this,
             &TSideBarCommands::OnSideBarPageControlChange);
@@ -54,6 +41,8 @@ void TSideBarCommands::CreateSideBar()
     connect(favorites, &TFavoritesTree::OnNavigate, this, &TSideBarCommands::NavigateActivePage);
     connect(favorites, &TFavoritesTree::CommandChosen, this,
             &TSideBarCommands::FavoritesTreeCommand);
+    connect(FSideBar->HistoryList(), &THistoryListView::URLSelected, this,
+            &TSideBarCommands::NavigateActivePage);
     m_window->addDockWidget(Qt::LeftDockWidgetArea, FSideBar);
     FSideBar->hide();
     AcceptDropWhileChecked();

@@ -9,6 +9,7 @@ class QMainWindow;
 class TCommands;
 class TFavoritesMenu;
 class TFrmSideBar;
+class THistorySource;
 class TPageList;
 
 // The side bar in the main window's left dock area, and the two commands that show it and
@@ -21,12 +22,12 @@ class TSideBarCommands : public QObject
 public:
     // Creates, binds and docks the side bar, hidden until a command shows it.
     TSideBarCommands(const TCommands &Commands, TPageList &Pages, TFavoritesMenu &FavoritesMenu,
-                     QMainWindow *Window);
+                     THistorySource *History, QMainWindow *Window);
 
     TFrmSideBar *SideBar() const { return FSideBar; }
 
 private:
-    void CreateSideBar();
+    void CreateSideBar(THistorySource *History);
     void Ac_FavoritesExecute(TCommandId Sender);
     void SideBarClose();
     void OnSideBarPageControlChange();

@@ -115,7 +115,7 @@ void TFrmMain::FormShow()
         ErrorReport::Guard([this] {
             AssignPictures();
             m_favorites->BuildMenu(menuBar());
-            new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), this);
+            new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), nullptr, this);
         });
     });
 }

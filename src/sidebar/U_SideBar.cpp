@@ -1,6 +1,8 @@
 #include "sidebar/U_SideBar.h"
 
 #include "platform/favorites/TFavoritesTree.h"
+#include "platform/history/THistoryListView.h"
+#include "platform/shell/ThemePicture.h"
 
 #include <QCloseEvent>
 #include <QSignalBlocker>
@@ -28,6 +30,19 @@ enum TPicture {
     picShortcut
 };
 
+// ImageList: favorites, history, up one level, organize, import, export, folder, shortcut.
+QList<QIcon> SideBarImages()
+{
+    return {ThemePicture("user-bookmarks", QStyle::SP_DirLinkIcon),
+            ThemePicture("document-open-recent", QStyle::SP_FileDialogContentsView),
+            ThemePicture("go-up", QStyle::SP_ArrowUp),
+            ThemePicture("document-properties", QStyle::SP_FileDialogDetailedView),
+            ThemePicture("document-open", QStyle::SP_DialogOpenButton),
+            ThemePicture("document-save", QStyle::SP_DialogSaveButton),
+            ThemePicture("folder", QStyle::SP_DirIcon),
+            ThemePicture("text-html", QStyle::SP_FileLinkIcon)};
+}
+
 // A picture that selecting a node leaves as it is: the style would tint it otherwise.
 QIcon SameWhenSelected(const QIcon &Picture)
 {
@@ -37,6 +52,7 @@ QIcon SameWhenSelected(const QIcon &Picture)
     same.addPixmap(pixmap, QIcon::Selected);
     return same;
 }
+
 QVBoxLayout *FillPage(QWidget *Page)
 {
     auto *layout = new QVBoxLayout(Page);
@@ -46,7 +62,7 @@ QVBoxLayout *FillPage(QWidget *Page)
 }
 } // namespace
 
-TFrmSideBar::TFrmSideBar(const QString &FavoritesPath, QWidget *parent)
+TFrmSideBar::TFrmSideBar(const QString &FavoritesPath, THistorySource *History, QWidget *parent)
     : QDockWidget(parent), PageControl(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("FrmSideBar"));
@@ -64,7 +80,7 @@ TFrmSideBar::TFrmSideBar(const QString &FavoritesPath, QWidget *parent)
         PageControl->tabBar()->setAccessibleTabName(tab, Name);
     };
     addPage(CreateFavoritePage(), QStringLiteral("收藏夹"));
-    addPage(CreateHistoryPage(), QStringLiteral("历史"));
+    addPage(CreateHistoryPage(History), QStringLiteral("历史"));
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int Tab) {
         FActiveTab = quint8(Tab);
         Q_EMIT PageControlChange();
@@ -74,6 +90,7 @@ TFrmSideBar::TFrmSideBar(const QString &FavoritesPath, QWidget *parent)
         setWindowTitle(Floating ? QStringLiteral("FrmSideBar") : QString());
     });
     Favorites()->SetFavoritesPath(FavoritesPath);
+    AssignPictures();
 }
 
 QWidget *TFrmSideBar::CreateFavoritePage()
@@ -90,7 +107,7 @@ QWidget *TFrmSideBar::CreateFavoritePage()
     return tbsFavorite;
 }
 
-QWidget *TFrmSideBar::CreateHistoryPage()
+QWidget *TFrmSideBar::CreateHistoryPage(THistorySource *History)
 {
     auto *tbsHistory = new QWidget;
     tbsHistory->setObjectName(QStringLiteral("tbsHistory"));
@@ -108,7 +125,11 @@ QWidget *TFrmSideBar::CreateHistoryPage()
     btnLiveUp->setAccessibleName(QStringLiteral("向上"));
     ToolBar1->addWidget(btnLiveUp);
     layout->addWidget(ToolBar1);
-    layout->addStretch();
+
+    HistoryListView = new THistoryListView(History, tbsHistory);
+    HistoryListView->setObjectName(QStringLiteral("HistoryListView"));
+    layout->addWidget(HistoryListView);
+    connect(btnLiveUp, &QToolButton::clicked, this, &TFrmSideBar::btnLiveUpClick);
     return tbsHistory;
 }
 
@@ -117,8 +138,14 @@ TFavoritesTree *TFrmSideBar::Favorites() const
     return m_favoritesTree->Tree();
 }
 
-void TFrmSideBar::SetImages(const QList<QIcon> &ImageList)
+void TFrmSideBar::btnLiveUpClick()
 {
+    HistoryListView->GoUp(); // at the top it only beeps
+}
+
+void TFrmSideBar::AssignPictures()
+{
+    const QList<QIcon> ImageList = SideBarImages();
     PageControl->setTabIcon(tabFavorite, ImageList.value(picFavorites));
     PageControl->setTabIcon(tabHistory, ImageList.value(picHistory));
     btnLiveUp->setIcon(ImageList.value(picUp));

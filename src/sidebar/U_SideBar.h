@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QDockWidget>
-#include <QIcon>
-#include <QList>
 
 class QModelIndex;
 class QTabWidget;
@@ -10,6 +8,8 @@ class QToolBar;
 class QToolButton;
 class TFavoritesTree;
 class TFavoritesTreeView;
+class THistoryListView;
+class THistorySource;
 
 // The side bar: a dockable window with two tabs on its left edge, the favorites tree and the
 // history list. Floating, it is a tool window that stays above the main window. It never closes:
@@ -21,16 +21,15 @@ class TFrmSideBar : public QDockWidget
 public:
     enum TTab : quint8 { tabFavorite = 0, tabHistory = 1 };
 
-    TFrmSideBar(const QString &FavoritesPath, QWidget *parent);
+    TFrmSideBar(const QString &FavoritesPath, THistorySource *History, QWidget *parent);
 
-    // ImageList: favorites, history, up one level, organize, import, export, folder, shortcut.
-    void SetImages(const QList<QIcon> &ImageList);
     // Records and shows a tab; any other value leaves the shown page alone.
     void SetActiveTab(quint8 Tab);
     quint8 ActiveTab() const { return FActiveTab; }
 
     TFavoritesTree *Favorites() const;
     TFavoritesTreeView *FavoritesTree() const { return m_favoritesTree; }
+    THistoryListView *HistoryList() const { return HistoryListView; }
 
 Q_SIGNALS:
     // A close was asked for, by the grabber's close box or the floating window's.
@@ -43,12 +42,15 @@ protected:
 
 private:
     QWidget *CreateFavoritePage();
-    QWidget *CreateHistoryPage();
+    QWidget *CreateHistoryPage(THistorySource *History);
+    void AssignPictures();
+    void btnLiveUpClick();
     void FavoritesTreeGetImageIndex(const QModelIndex &Node, int &ImageIndex) const;
 
     QTabWidget *PageControl;
     TFavoritesTreeView *m_favoritesTree = nullptr;
     QToolBar *ToolBar1 = nullptr;
     QToolButton *btnLiveUp = nullptr;
+    THistoryListView *HistoryListView = nullptr;
     quint8 FActiveTab = tabFavorite;
 };

@@ -2,15 +2,42 @@
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/TFavoritesTree.h"
+#include "platform/history/HistoryLevelModel.h"
+#include "platform/history/THistoryListView.h"
 #include "sidebar/U_SideBar.h"
 #include "support/ItemViewClicks.h"
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
+#include <QListView>
 #include <QMdiArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+
+namespace {
+// One visit today, to one page of the loopback host.
+class OneVisit : public THistorySource
+{
+public:
+    static constexpr auto Url = "http://127.0.0.1/visited.html";
+
+    QList<History::Period> Periods() override
+    {
+        return {{QStringLiteral("今天"), QDate::currentDate(), QDate::currentDate()}};
+    }
+    QList<History::Site> Sites(const History::Period &) override
+    {
+        return {{QStringLiteral("127.0.0.1"), QDateTime::currentDateTime()}};
+    }
+    QList<History::Page> Pages(const History::Period &, const QString &) override
+    {
+        return {
+            {QString::fromLatin1(Url), QStringLiteral("访问过"), QDateTime::currentDateTime(), 1}};
+    }
+    QList<History::Page> Search(const QString &, int) override { return {}; }
+};
+} // namespace
 
 // The side bar in the real main window: its two commands, its dock and its favorites tree.
 class TestSideBar : public ShellTestCase
@@ -30,6 +57,8 @@ private Q_SLOTS:
     void picturesFollowTheNodeType();
     void favoriteNavigatesTheActivePage();
     void organizeReloadsTheTree();
+    void historyEntryNavigatesTheActivePage();
+    void upButtonGoesOneLevelUpAndStopsAtTheTop();
 
 private:
     TFrmSideBar *SideBar() const { return m_shell->Main().findChild<TFrmSideBar *>(); }
@@ -286,6 +315,47 @@ void TestSideBar::organizeReloadsTheTree()
     QCOMPARE(answers.Seen(), QStringList{QStringLiteral("TOrganizeFavoritesDialog")});
     QVERIFY(!added.isEmpty());
     QVERIFY(Node(QStringLiteral("新加")).isValid());
+}
+
+void TestSideBar::historyEntryNavigatesTheActivePage()
+{
+    const QUrl target =
+        m_shell->WriteFile(QStringLiteral("visited.html"), "<title>Visited</title><p>here</p>");
+    Press(Qt::Key_H);
+    TFrmWeb *page = m_shell->Main().ActivePage();
+
+    Q_EMIT SideBar()->HistoryList()->URLSelected(target.toString());
+
+    QVERIFY(ShellFixture::WaitForLoad(page));
+    QCOMPARE(page->WebBrowser()->DocumentUrl(), target.toString());
+    QCOMPARE(m_shell->Main().ShownPageCount(), 1);
+}
+
+void TestSideBar::upButtonGoesOneLevelUpAndStopsAtTheTop()
+{
+    OneVisit history;
+    TFrmSideBar bar(m_shell->FavoritesPath(), &history, nullptr);
+    bar.SetActiveTab(TFrmSideBar::tabHistory);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    THistoryListView *list = bar.HistoryList();
+    const THistoryLevelModel *levels = list->Model();
+    QSignalSpy chosen(list, &THistoryListView::URLSelected);
+    TestSupport::DoubleClickItem(list->List(), levels->index(0));
+    TestSupport::DoubleClickItem(list->List(), levels->index(0));
+    QCOMPARE(levels->Level(), THistoryLevelModel::lvPages);
+    TestSupport::DoubleClickItem(list->List(), levels->index(0));
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), QString::fromLatin1(OneVisit::Url));
+
+    auto *up = bar.findChild<QToolButton *>(QStringLiteral("btnLiveUp"));
+    const QList<THistoryLevelModel::TLevel> expected{
+        THistoryLevelModel::lvSites, THistoryLevelModel::lvPeriods, THistoryLevelModel::lvPeriods};
+    for (THistoryLevelModel::TLevel level : expected) {
+        QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(levels->Level(), level);
+    }
+    QCOMPARE(levels->rowCount(), 1);
 }
 
 KORVANI_TEST_MAIN(TestSideBar)
