@@ -206,6 +206,14 @@ void TestSideBar::commandsWhileFloatingChooseTheTabOnly()
     QVERIFY(bar->isVisible());
     QVERIFY(bar->isFloating());
     QTRY_COMPARE(PageAreaLeft(), 0);
+
+    // Docked again some other way than a drop (its title's double click), it stays hidden
+    // while both commands are clear.
+    bar->setFloating(false);
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!Checked("Ac_History"));
+    Press(Qt::Key_H);
+    QTRY_COMPARE(bar->width(), Quarter());
 }
 
 void TestSideBar::dockingBackOpensToAQuarter()
