@@ -6,6 +6,7 @@
 #include "app/FavoritesCommands.h"
 #include "app/FindCommands.h"
 #include "app/HistoryMenus.h"
+#include "app/KeyboardCommands.h"
 #include "app/MainMenus.h"
 #include "app/NavigationCommands.h"
 #include "app/OfflineCommands.h"
@@ -92,6 +93,7 @@ void TFrmMain::CreatePageListAndCommands()
     new TFindCommands(m_commands, *m_pages, MdiClient, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
+    new TKeyboardCommands(this, m_commands, *m_pages, PageControl, cobAddress);
     connect(m_siteButton, &QToolButton::clicked, this,
             [this] { ErrorReport::Guard([this] { m_navigation->VisitSite(); }); });
 }

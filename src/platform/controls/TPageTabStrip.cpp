@@ -4,6 +4,7 @@
 #include "platform/controls/TabStripAccessible.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -18,6 +19,8 @@ TPageTabStrip::TPageTabStrip(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Reached with Tab, not by a click: a click shows a page, which takes the keyboard.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 int TPageTabStrip::InsertTab(const QString &Caption, QObject *Page)
@@ -55,6 +58,41 @@ void TPageTabStrip::SetTabIndex(int index)
     update();
     if (TabIndex() >= 0)
         NotifyAccessibility(TabIndex(), QAccessible::Selection);
+}
+
+void TPageTabStrip::ChooseTab(int index)
+{
+    if (index < 0 || index >= Count() || index == TabIndex())
+        return;
+    SetTabIndex(index);
+    Q_EMIT Change();
+}
+
+void TPageTabStrip::keyPressEvent(QKeyEvent *event)
+{
+    const int last = Count() - 1;
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        target = qMax(0, TabIndex() - 1);
+        break;
+    case Qt::Key_Right:
+        target = qMin(last, TabIndex() + 1);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = last;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    ChooseTab(target);
+    // The page that came to the front takes the keyboard; the strip keeps it, so the next
+    // arrow moves on along the tabs.
+    setFocus(Qt::OtherFocusReason);
 }
 
 int TPageTabStrip::TabsPerRow() const
@@ -113,16 +151,20 @@ void TPageTabStrip::PaintTab(QPainter &painter, int index) const
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      fontMetrics().elidedText(Caption(index), Qt::ElideRight, textArea.width()));
+    if (selected && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = area.adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void TPageTabStrip::mousePressEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
     const int index = TabAt(point);
-    if (event->button() == Qt::LeftButton && index >= 0 && index != TabIndex()) {
-        SetTabIndex(index);
-        Q_EMIT Change();
-    }
+    if (event->button() == Qt::LeftButton)
+        ChooseTab(index);
     Q_EMIT MouseDown(event->button(), event->modifiers(), false, point);
 }
 

@@ -31,6 +31,8 @@ public:
 
     int TabIndex() const { return m_tabs.Selected(); }
     void SetTabIndex(int index);
+    // Selects the tab as a person does, by mouse or key, so that its page comes to the front.
+    void ChooseTab(int index);
 
     // The number of rows the tabs take at the strip's present width.
     int RowCount() const;
@@ -48,6 +50,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
