@@ -16,6 +16,7 @@
 #include "app/PageListCommands.h"
 #include "app/PrintCommands.h"
 #include "app/SaveCommands.h"
+#include "app/SideBarCommands.h"
 #include "app/TUndoMenu.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TGauge.h"
@@ -116,6 +117,7 @@ void TFrmMain::FormShow()
         ErrorReport::Guard([this] {
             AssignPictures();
             m_favorites->BuildMenu(menuBar());
+            new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), nullptr, this);
         });
     });
 }

@@ -1,0 +1,130 @@
+#include "app/SideBarCommands.h"
+
+#include "app/CommandTable.h"
+#include "app/PageList.h"
+#include "page/U_WebForm.h"
+#include "platform/favorites/TFavoritesMenu.h"
+#include "platform/history/THistoryListView.h"
+#include "platform/shell/ErrorReport.h"
+#include "sidebar/U_SideBar.h"
+
+#include <QAction>
+#include <QMainWindow>
+
+TSideBarCommands::TSideBarCommands(const TCommands &Commands, TPageList &Pages,
+                                   TFavoritesMenu &FavoritesMenu, THistorySource *History,
+                                   QMainWindow *Window)
+    : QObject(Window),
+      m_commands(Commands),
+      m_pages(Pages),
+      m_favoritesMenu(FavoritesMenu),
+      m_window(Window)
+{
+    using enum TCommandId;
+    for (TCommandId command : {Ac_Favorites, Ac_History}) {
+        Commands.OnExecute(command, this, [this, command] { Ac_FavoritesExecute(command); });
+        connect(Commands[command], &QAction::toggled, this,
+                &TSideBarCommands::AcceptDropWhileChecked);
+    }
+    CreateSideBar(History);
+}
+
+void TSideBarCommands::CreateSideBar(THistorySource *History)
+{
+    FSideBar = new TFrmSideBar(m_favoritesMenu.FavoritesPath(), History, m_window);
+    connect(FSideBar, &TFrmSideBar::CloseRefused, this, &TSideBarCommands::SideBarClose);
+    connect(FSideBar, &TFrmSideBar::PageControlChange, this,
+            &TSideBarCommands::OnSideBarPageControlChange);
+    connect(FSideBar, &QDockWidget::topLevelChanged, this,
+            &TSideBarCommands::SideBarTopLevelChanged);
+    TFavoritesTree *favorites = FSideBar->Favorites();
+    connect(favorites, &TFavoritesTree::OnNavigate, this, &TSideBarCommands::NavigateActivePage);
+    connect(favorites, &TFavoritesTree::CommandChosen, this,
+            &TSideBarCommands::FavoritesTreeCommand);
+    connect(FSideBar->HistoryList(), &THistoryListView::URLSelected, this,
+            &TSideBarCommands::NavigateActivePage);
+    m_window->addDockWidget(Qt::LeftDockWidgetArea, FSideBar);
+    FSideBar->hide();
+    AcceptDropWhileChecked();
+}
+
+bool TSideBarCommands::AnyChecked() const
+{
+    return m_commands[TCommandId::Ac_Favorites]->isChecked()
+        || m_commands[TCommandId::Ac_History]->isChecked();
+}
+
+void TSideBarCommands::AcceptDropWhileChecked()
+{
+    FSideBar->setAllowedAreas(AnyChecked() ? Qt::LeftDockWidgetArea : Qt::NoDockWidgetArea);
+}
+
+void TSideBarCommands::Ac_FavoritesExecute(TCommandId Sender)
+{
+    // Floating, the window stays where it is; the commands choose its tab only.
+    if (!FSideBar->isFloating() && FSideBar->isVisible() != AnyChecked())
+        SetDockPanelShown(AnyChecked());
+    if (m_commands[Sender]->isChecked())
+        FSideBar->SetActiveTab(Sender == TCommandId::Ac_Favorites ? TFrmSideBar::tabFavorite
+                                                                  : TFrmSideBar::tabHistory);
+}
+
+void TSideBarCommands::SetDockPanelShown(bool Shown)
+{
+    FSideBar->setVisible(Shown);
+    if (Shown)
+        m_window->resizeDocks({FSideBar}, {m_window->width() / 4}, Qt::Horizontal);
+}
+
+void TSideBarCommands::SideBarClose()
+{
+    if (!FSideBar->isFloating())
+        SetDockPanelShown(false);
+    m_commands[TCommandId::Ac_Favorites]->setChecked(false);
+    m_commands[TCommandId::Ac_History]->setChecked(false);
+}
+
+void TSideBarCommands::OnSideBarPageControlChange()
+{
+    const bool favorites = FSideBar->ActiveTab() == TFrmSideBar::tabFavorite;
+    m_commands[TCommandId::Ac_Favorites]->setChecked(favorites);
+    m_commands[TCommandId::Ac_History]->setChecked(!favorites);
+}
+
+void TSideBarCommands::SideBarTopLevelChanged(bool Floating)
+{
+    // Dragged out, the dock area closes by itself. Docked again, it opens to its working width
+    // (it took the drop only while a command was checked), or stays hidden if it came back
+    // some other way with both commands clear.
+    if (!Floating)
+        SetDockPanelShown(AnyChecked());
+}
+
+void TSideBarCommands::NavigateActivePage(const QString &Url)
+{
+    ErrorReport::Guard([&] {
+        if (TFrmWeb *page = m_pages.ActivePage())
+            page->NavigatePage(Url, false);
+    });
+}
+
+void TSideBarCommands::FavoritesTreeCommand(TFavoritesTree::TNodeType Command)
+{
+    ErrorReport::Guard([&] {
+        switch (Command) {
+        case TFavoritesTree::ntOrganize:
+            m_favoritesMenu.OrganizeFavorites();
+            break;
+        case TFavoritesTree::ntImport:
+            m_favoritesMenu.ImportFavorites();
+            break;
+        case TFavoritesTree::ntExport:
+            m_favoritesMenu.ExportFavorites();
+            return;
+        default:
+            return;
+        }
+        // The tree does not watch the folder: it shows what organize or import changed now.
+        FSideBar->Favorites()->Reload();
+    });
+}
