@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/TApplication.h"
 #include "app/U_FrmMain.h"
 #include "page/U_UserConfig.h"
@@ -5,15 +6,51 @@
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/shell/EngineEnvironment.h"
 #include "platform/shell/InternetSettings.h"
+#include "platform/shell/SingleInstance.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 #include <cstdio>
+
+namespace {
+
+QStringList RawArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Prints what the command line asked to print; true when the program ends there.
+bool Finish(const CommandLine::Request &Request)
+{
+    std::fputs(Request.output.toLocal8Bit().constData(), stdout);
+    std::fputs(Request.errors.toLocal8Bit().constData(), stderr);
+    return Request.finished;
+}
+
+// The running Korvani comes to the front with the pages a later start asked for.
+void ShowRequestedPages(TFrmMain &Window, const QStringList &Addresses)
+{
+    Window.OpenRequestedPages(Addresses);
+    Window.setWindowState(Window.windowState() & ~Qt::WindowMinimized);
+    Window.raise();
+    Window.activateWindow();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     EngineEnvironment::Prepare();
     if (!EngineEnvironment::HasDisplay()) {
+        // --help and --version need no window.
+        const CommandLine::Request request =
+            CommandLine::Parse(RawArguments(argc, argv), QDir::currentPath());
+        if (Finish(request))
+            return request.exitStatus;
         std::fputs("korvani: no display to show its window on (DISPLAY is not set).\n"
                    "Start it inside a desktop session, or under a virtual display:\n"
                    "    xvfb-run -a korvani\n",
@@ -21,10 +58,24 @@ int main(int argc, char *argv[])
         return 1;
     }
     TApplication application(argc, argv);
+    // Read after Qt took its own options (-style, -platform, ...) off the command line.
+    const CommandLine::Request request =
+        CommandLine::Parse(application.arguments().mid(1), QDir::currentPath());
+    if (Finish(request))
+        return request.exitStatus;
+    TSingleInstance instance(TSingleInstance::DefaultSocketPath());
+    if (instance.HandOff(request.addresses))
+        return 0;
+    instance.Listen();
+
     BrowserProfile profile;
     InternetSettings settings(InternetSettings::DefaultFilePath());
     TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
                       QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)});
+    FrmMain.SetStartPages(request.addresses);
+    QObject::connect(
+        &instance, &TSingleInstance::AddressesReceived, &FrmMain,
+        [&FrmMain](const QStringList &Addresses) { ShowRequestedPages(FrmMain, Addresses); });
     FrmMain.showMaximized();
     return application.exec();
 }

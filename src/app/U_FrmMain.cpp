@@ -110,7 +110,7 @@ void TFrmMain::showEvent(QShowEvent *event)
 void TFrmMain::FormShow()
 {
     cobAddress->setFocus();
-    m_commands[TCommandId::Ac_Blank]->trigger();
+    OpenRequestedPages(m_startPages);
     // Done while the engine starts the first page: a large favorites folder and the icon
     // theme's look-ups must not hold it up.
     QTimer::singleShot(0, this, [this] {
@@ -247,6 +247,16 @@ void TFrmMain::StatusBarResize()
 }
 
 // --- pages -----------------------------------------------------------------------------------
+
+void TFrmMain::OpenRequestedPages(const QStringList &Addresses)
+{
+    if (Addresses.isEmpty()) {
+        RunCommand(TCommandId::Ac_Blank);
+        return;
+    }
+    for (qsizetype i = 0; i < Addresses.size(); ++i)
+        OpenPage(Addresses.at(i), i == 0);
+}
 
 TFrmWeb *TFrmMain::ActivePage() const
 {

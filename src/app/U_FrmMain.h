@@ -6,6 +6,7 @@
 #include "interfaces/U_PublicInterface.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 class QLabel;
 class QMdiArea;
@@ -40,6 +41,12 @@ public:
 
     explicit TFrmMain(const TShellServices &Services, QWidget *parent = nullptr);
     ~TFrmMain() override;
+
+    // The pages to open at the first show instead of the blank page: the command line's.
+    void SetStartPages(const QStringList &Addresses) { m_startPages = Addresses; }
+    // Pages asked for from outside the window (the command line, a later start of the
+    // program): the first in front, the rest behind it; with none, a blank page.
+    void OpenRequestedPages(const QStringList &Addresses);
 
     TFrmWeb *ActivePage() const;
     int ShownPageCount() const;
@@ -111,4 +118,5 @@ private:
     TApplicationCommands *m_application = nullptr;
     TFavoritesCommands *m_favorites = nullptr;
     bool m_shownOnce = false;
+    QStringList m_startPages;
 };

@@ -42,6 +42,7 @@ class TestFrmMain : public ShellTestCase
 
 private Q_SLOTS:
     void startsWithOneBlankPageAndTheAddressBoxFocused();
+    void requestedPagesOpenTheFirstInFront();
     void interfaceTextIsReadableChinese();
     void statusBarGivesNewWidthToPanelZero();
     void addressBoxWidensWithTheWindow();
@@ -58,6 +59,24 @@ private Q_SLOTS:
     void gaugeAndTabPictureMoveWhileAPageLoads();
     void aSlowPictureKeepsThePageLoading();
 };
+
+void TestFrmMain::requestedPagesOpenTheFirstInFront()
+{
+    // As the command line or a later start of the program asks for them.
+    TFrmMain &main = m_shell->Main();
+    const QUrl first = m_shell->WriteFile(QStringLiteral("first.html"), "<title>First</title>");
+    const QUrl second = m_shell->WriteFile(QStringLiteral("second.html"), "<title>Second</title>");
+    main.OpenRequestedPages({first.toLocalFile(), second.toString()});
+    QCOMPARE(main.PageTabCount(), 3);
+    QTRY_COMPARE(main.ActivePage()->GetPageTitle(), QStringLiteral("First"));
+    QCOMPARE(m_shell->Tabs()->Caption(m_shell->Tabs()->TabIndex()), QStringLiteral("First"));
+    QTRY_COMPARE(m_shell->Tabs()->Caption(2), QStringLiteral("Second"));
+    QCOMPARE(main.ShownPageCount(), 2); // the blank page and the first; the second waits behind
+
+    main.OpenRequestedPages({});
+    QCOMPARE(main.PageTabCount(), 4);
+    QCOMPARE(main.ActivePage()->GetPageUrl(), QStringLiteral("about:blank"));
+}
 
 void TestFrmMain::startsWithOneBlankPageAndTheAddressBoxFocused()
 {
