@@ -70,8 +70,10 @@ int main(int argc, char *argv[])
 
     BrowserProfile profile;
     InternetSettings settings(InternetSettings::DefaultFilePath());
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
-                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)});
+                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                      data + QStringLiteral("/open-pages")});
     FrmMain.SetStartPages(request.addresses);
     QObject::connect(
         &instance, &TSingleInstance::AddressesReceived, &FrmMain,

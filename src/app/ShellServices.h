@@ -16,4 +16,6 @@ struct TShellServices
     QString favoritesPath;
     // Where desktop shortcuts go; made when first needed.
     QString desktopPath;
+    // The record of the open pages that survives a crash; empty for none.
+    QString openPagesRecord;
 };

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationCommands.h"
 #include "app/ContentOptionCommands.h"
+#include "app/CrashRecovery.h"
 #include "app/EditCommands.h"
 #include "app/FavoritesCommands.h"
 #include "app/FindCommands.h"
@@ -21,6 +22,7 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
+#include "platform/controls/TNoticeBar.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
 #include "platform/shell/ErrorReport.h"
@@ -38,6 +40,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int StatusBarHeight = 19;
@@ -56,10 +59,7 @@ TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
     setWindowTitle(QString::fromLatin1(Caption));
     setGeometry(108, 126, 843, 480);
 
-    MdiClient = new QMdiArea(this);
-    MdiClient->setObjectName(QStringLiteral("MdiClient"));
-    setCentralWidget(MdiClient);
-
+    CreatePageArea();
     CreateMenus();
     CreateCoolBar();
     CreateTabStrip();
@@ -70,8 +70,24 @@ TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
 
 TFrmMain::~TFrmMain()
 {
+    m_recovery->Finish();
     // Pages still open go with the window; they are not closed one by one.
     m_pages->DiscardPages();
+}
+
+void TFrmMain::CreatePageArea()
+{
+    auto *area = new QWidget(this);
+    m_recoveryBar = new TNoticeBar(QStringLiteral("重新打开(&R)"), area);
+    m_recoveryBar->setObjectName(QStringLiteral("RecoveryBar"));
+    MdiClient = new QMdiArea(area);
+    MdiClient->setObjectName(QStringLiteral("MdiClient"));
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_recoveryBar);
+    layout->addWidget(MdiClient);
+    setCentralWidget(area);
 }
 
 void TFrmMain::CreatePageListAndCommands()
@@ -93,6 +109,7 @@ void TFrmMain::CreatePageListAndCommands()
     new TFindCommands(m_commands, *m_pages, MdiClient, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
+    m_recovery = new TCrashRecovery(m_services.openPagesRecord, *m_pages, m_recoveryBar, this);
     new TKeyboardCommands(this, m_commands, *m_pages, PageControl, cobAddress);
     connect(m_siteButton, &QToolButton::clicked, this,
             [this] { ErrorReport::Guard([this] { m_navigation->VisitSite(); }); });
@@ -111,6 +128,7 @@ void TFrmMain::FormShow()
 {
     cobAddress->setFocus();
     OpenRequestedPages(m_startPages);
+    m_recovery->OfferLeftPages();
     // Done while the engine starts the first page: a large favorites folder and the icon
     // theme's look-ups must not hold it up.
     QTimer::singleShot(0, this, [this] {
@@ -347,6 +365,7 @@ void TFrmMain::SetProgress(int Value)
 void TFrmMain::SetAddressText(const QString &Address)
 {
     cobAddress->SetCurrentAddress(Address);
+    m_recovery->PagesChanged();
 }
 
 void TFrmMain::SetStatusText(const QString &Text)
@@ -371,12 +390,14 @@ IPageTabHandler *TFrmMain::GetTabHandler()
 
 int TFrmMain::AddPageTab(const QString &Caption, TFrmWeb *Page)
 {
+    m_recovery->PagesChanged();
     return m_pages->AddPageTab(Caption, Page);
 }
 
 void TFrmMain::RemovePageTab(TFrmWeb *Page)
 {
     m_pages->RemovePageTab(Page);
+    m_recovery->PagesChanged();
 }
 
 void TFrmMain::SetPageTabImage(TFrmWeb *Page, int ImageIndex)
@@ -392,6 +413,7 @@ int TFrmMain::PageTabCount()
 void TFrmMain::SetPageTabCaption(TFrmWeb *Page, const QString &Caption)
 {
     m_pages->SetPageTabCaption(Page, Caption);
+    m_recovery->PagesChanged();
     if (Page == ActivePage())
         ShowCaptionOf(Page);
 }

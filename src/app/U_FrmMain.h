@@ -14,12 +14,14 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class TApplicationCommands;
+class TCrashRecovery;
 class TFavoritesCommands;
 class TFavoritesMenu;
 class TFrmWeb;
 class TGauge;
 class TIEAddress;
 class TNavigationCommands;
+class TNoticeBar;
 class TPageList;
 class TPageTabStrip;
 class TStatusBar;
@@ -87,6 +89,7 @@ private:
     void CreateTabStrip();
     void CreateStatusBar();
     void CreateProgressGauge();
+    void CreatePageArea();
     void CreatePageListAndCommands();
 
     // "<page title> - Korvani2007", or the product alone with no page or an untitled one.
@@ -102,6 +105,7 @@ private:
     TUndoMenu *m_undoMenu = nullptr;
 
     QMdiArea *MdiClient = nullptr;
+    TNoticeBar *m_recoveryBar = nullptr;
     QToolBar *tblMainToolBar = nullptr;
     QToolButton *m_siteButton = nullptr;
     QToolBar *tblAddressBar = nullptr;
@@ -117,6 +121,7 @@ private:
     TNavigationCommands *m_navigation = nullptr;
     TApplicationCommands *m_application = nullptr;
     TFavoritesCommands *m_favorites = nullptr;
+    TCrashRecovery *m_recovery = nullptr;
     bool m_shownOnce = false;
     QStringList m_startPages;
 };

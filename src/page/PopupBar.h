@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QFrame>
+#include "platform/controls/TNoticeBar.h"
+
 #include <QList>
 #include <QUrl>
 
-class QLabel;
-
 // The bar over a page that says how many of its pop-up windows were blocked, with a button that
 // opens them after all and one that puts the bar away.
-class TPopupBar : public QFrame
+class TPopupBar : public TNoticeBar
 {
     Q_OBJECT
 
@@ -22,8 +21,5 @@ Q_SIGNALS:
     void OpenRequested(const QList<QUrl> &Urls);
 
 private:
-    void Dismiss();
-
-    QLabel *m_text;
     QList<QUrl> m_blocked;
 };

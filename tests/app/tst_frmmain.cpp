@@ -1,6 +1,8 @@
+#include "core/OpenPagesRecord.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
+#include "platform/controls/TNoticeBar.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
 #include "support/LoopbackServer.h"
@@ -8,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,6 +46,7 @@ class TestFrmMain : public ShellTestCase
 private Q_SLOTS:
     void startsWithOneBlankPageAndTheAddressBoxFocused();
     void requestedPagesOpenTheFirstInFront();
+    void pagesLeftByACrashCanBeReopened();
     void interfaceTextIsReadableChinese();
     void statusBarGivesNewWidthToPanelZero();
     void addressBoxWidensWithTheWindow();
@@ -76,6 +80,36 @@ void TestFrmMain::requestedPagesOpenTheFirstInFront()
     main.OpenRequestedPages({});
     QCOMPARE(main.PageTabCount(), 4);
     QCOMPARE(main.ActivePage()->GetPageUrl(), QStringLiteral("about:blank"));
+}
+
+void TestFrmMain::pagesLeftByACrashCanBeReopened()
+{
+    // While this window runs, its pages are on record, as a crash would leave them.
+    TFrmWeb *kept = m_shell->LoadTitled(QStringLiteral("Kept"));
+    const QString keptUrl = kept->GetPageUrl();
+    QTRY_COMPARE(TOpenPagesRecord(m_shell->OpenPagesRecordPath()).Left(), QStringList{keptUrl});
+
+    // The next window over the same record offers them.
+    auto next = std::make_unique<TFrmMain>(m_shell->Services());
+    next->show();
+    auto *bar = next->findChild<TNoticeBar *>(QStringLiteral("RecoveryBar"));
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY2(bar->Text().contains(QStringLiteral("1 个网页")), qPrintable(bar->Text()));
+    QPushButton *reopen = nullptr;
+    for (QPushButton *button : bar->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("重新打开(&R)"))
+            reopen = button;
+    }
+    QVERIFY(reopen);
+    QTest::mouseClick(reopen, Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(next->PageTabCount(), 2);
+    QTRY_COMPARE(next->ActivePage()->GetPageTitle(), QStringLiteral("Kept"));
+
+    // A clean close leaves nothing to offer.
+    next.reset();
+    QVERIFY(!QFile::exists(m_shell->OpenPagesRecordPath()));
 }
 
 void TestFrmMain::startsWithOneBlankPageAndTheAddressBoxFocused()

@@ -41,8 +41,7 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
       m_profile(std::make_unique<BrowserProfile>())
 {
     m_profile->Profile()->setUrlRequestInterceptor(m_loopbackOnly.get());
-    m_main = std::make_unique<TFrmMain>(TShellServices{m_profile->Profile(), &m_config, &m_settings,
-                                                       FavoritesPath(), DesktopPath()});
+    m_main = std::make_unique<TFrmMain>(Services());
     m_main->showMaximized();
     m_main->activateWindow();
     if (!QTest::qWaitForWindowActive(m_main.get()))
@@ -51,6 +50,12 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
     // A finished load leaves the page's last progress at -1.
     if (!first || !QTest::qWaitFor([first] { return first->Progress() == -1; }, LoadTimeoutMs))
         qWarning("the first blank page did not load");
+}
+
+TShellServices ShellFixture::Services()
+{
+    return TShellServices{m_profile->Profile(), &m_config,     &m_settings,
+                          FavoritesPath(),      DesktopPath(), OpenPagesRecordPath()};
 }
 
 ShellFixture::~ShellFixture()

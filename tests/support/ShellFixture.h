@@ -34,6 +34,9 @@ public:
     const TUserConfig &Config() const { return m_config; }
     QString FavoritesPath() const { return m_favoritesPath; }
     QString DesktopPath() const { return m_files.filePath(QStringLiteral("Desktop")); }
+    QString OpenPagesRecordPath() const { return m_files.filePath(QStringLiteral("open-pages")); }
+    // What the fixture's window was made with, for a second window over the same folders.
+    TShellServices Services();
     TPageTabStrip *Tabs() const;
     TIEAddress *AddressBox() const;
     TGauge *Gauge() const;
