@@ -27,9 +27,19 @@ private Q_SLOTS:
     void loginSendsWhatWasTyped_data();
     void loginSendsWhatWasTyped();
     void certificateErrorGoesBackUnlessThePersonGoesOn();
+    void fullScreenIsGivenAndEscLeavesIt();
 
 private:
     TFrmWeb *LoadFrom(LoopbackServer &Server, const QString &Path);
+    // The window that a page on the whole screen moves into, while there is one.
+    static QWidget *FullScreenView()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("FullScreenView"))
+                return window;
+        }
+        return nullptr;
+    }
     static QString Title(TFrmWeb *Page)
     {
         return ShellFixture::RunScript(Page, QStringLiteral("document.title")).toString();
@@ -200,6 +210,28 @@ void TestSiteQuestions::certificateErrorGoesBackUnlessThePersonGoesOn()
     QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/more")).toString()));
     QCOMPARE(Title(page), QStringLiteral("More"));
     QCOMPARE(none.Seen(), QStringList());
+}
+
+void TestSiteQuestions::fullScreenIsGivenAndEscLeavesIt()
+{
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Video"),
+                                        "<div id=v style='position:fixed;inset:0;background:#123'"
+                                        " onclick='this.requestFullscreen()'>video</div>");
+    TEmbeddedWB *home = page->WebBrowser();
+    QWebEnginePage *engine = home->page();
+    QVERIFY(m_shell->ClickInPage(page, QPoint(50, 50),
+                                 QStringLiteral("document.fullscreenElement !== null")));
+    QTRY_VERIFY(FullScreenView());
+    QWidget *whole = FullScreenView();
+    QTRY_VERIFY(whole->isFullScreen());
+
+    QTest::keyClick(whole->focusWidget() ? whole->focusWidget() : whole, Qt::Key_Escape);
+    QTRY_VERIFY(!FullScreenView());
+    QCOMPARE(home->page(), engine);
+    QTRY_COMPARE(
+        ShellFixture::RunScript(page, QStringLiteral("document.fullscreenElement === null"))
+            .toBool(),
+        true);
 }
 
 KORVANI_TEST_MAIN(TestSiteQuestions)

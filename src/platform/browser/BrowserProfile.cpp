@@ -9,6 +9,7 @@ BrowserProfile::BrowserProfile()
     QWebEngineSettings *settings = m_profile->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
 }
 
 BrowserProfile::~BrowserProfile() = default;

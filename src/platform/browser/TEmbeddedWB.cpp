@@ -3,6 +3,7 @@
 #include "core/AddressInterpreter.h"
 #include "core/DownloadControl.h"
 #include "platform/browser/ContentFilter.h"
+#include "platform/browser/FullScreenView.h"
 #include "platform/browser/TWebPage.h"
 #include "platform/shell/ErrorReport.h"
 #include "platform/shell/InternetSettings.h"
@@ -80,6 +81,8 @@ void TEmbeddedWB::ConnectPage()
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this,
             &TEmbeddedWB::HandleNewWindowRequest);
+    connect(m_page, &QWebEnginePage::fullScreenRequested, this,
+            &TEmbeddedWB::HandleFullScreenRequest);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] {
         if (std::exchange(m_closeAsked, false))
             Raise([&] { Q_EMIT CloseAgreed(); });
@@ -98,6 +101,17 @@ void TEmbeddedWB::ReportCommandStates()
 {
     Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEFORWARD, CanGoForward()); });
     Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEBACK, CanGoBack()); });
+}
+
+void TEmbeddedWB::HandleFullScreenRequest(QWebEngineFullScreenRequest Request)
+{
+    if (Request.toggleOn() == !m_fullScreen.isNull())
+        return;
+    Request.accept();
+    if (Request.toggleOn())
+        m_fullScreen = new TFullScreenView(this);
+    else
+        m_fullScreen->GiveBack();
 }
 
 void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)

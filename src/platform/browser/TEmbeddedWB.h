@@ -5,12 +5,16 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <QPointer>
+#include <QWebEngineFullScreenRequest>
+
 #include <functional>
 
 class QKeyEvent;
 class QMimeData;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
+class TFullScreenView;
 class TWebPage;
 class ContentFilter;
 class InternetSettings;
@@ -112,6 +116,7 @@ private:
     void ReportCommandStates();
     void UpdateContentScript();
     void HandleNewWindowRequest(QWebEngineNewWindowRequest &request);
+    void HandleFullScreenRequest(QWebEngineFullScreenRequest Request);
     void RefusePopup(const QUrl &Url);
     bool HandleKey(QKeyEvent *event);
     bool HandleDrag(QEvent *event);
@@ -133,5 +138,6 @@ private:
     // The status text of the load under way; empty when none is.
     QString m_loadingText;
     NotAnAddressDocument m_notAnAddress;
+    QPointer<TFullScreenView> m_fullScreen;
     TPrintSettings m_printSettings;
 };
