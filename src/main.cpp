@@ -3,6 +3,7 @@
 #include "page/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/favorites/FavoritesFolder.h"
+#include "platform/history/THistoryStore.h"
 #include "platform/shell/EngineEnvironment.h"
 #include "platform/shell/InternetSettings.h"
 
@@ -23,8 +24,9 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     BrowserProfile profile;
     InternetSettings settings(InternetSettings::DefaultFilePath());
+    THistoryStore history(THistoryStore::DefaultPath(), settings.HistoryDays());
     TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
-                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)});
+                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), &history});
     FrmMain.showMaximized();
     return application.exec();
 }

@@ -21,6 +21,7 @@
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
+#include "platform/history/THistoryStore.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -45,6 +47,16 @@ constexpr int StatusPanel2 = 50;
 constexpr int DesignTabStripHeight = 23;
 constexpr int AddressLabelWidth = 60;
 constexpr int BarHeight = 22;
+
+// Told without holding anything up: the browser goes on meanwhile.
+void ShowNotice(QWidget *Window, const QString &Text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(TFrmMain::Caption),
+                                Text, QMessageBox::Ok, Window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
 } // namespace
 
 TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
@@ -74,8 +86,8 @@ TFrmMain::~TFrmMain()
 
 void TFrmMain::CreatePageListAndCommands()
 {
-    const TPageHost host{MdiClient, m_services.profile, this, m_services.config,
-                         m_services.settings};
+    const TPageHost host{MdiClient,         m_services.profile,  this,
+                         m_services.config, m_services.settings, m_services.history};
     m_pages = new TPageList(this, host, PageControl, m_undoMenu, this);
     connect(m_pages, &TPageList::NoPageLeft, this, &TFrmMain::ShowNoPage);
     m_navigation =
@@ -84,7 +96,8 @@ void TFrmMain::CreatePageListAndCommands()
     new TContentOptionCommands(m_commands, *m_services.config, *m_pages, this);
     new TEditCommands(m_commands, *m_pages, cobAddress, this);
     new TPageCommands(m_commands, *m_pages, m_services.desktopPath, this);
-    new TOptionsCommands(m_commands, *m_pages, *m_services.settings, m_services.profile, this);
+    new TOptionsCommands(m_commands, *m_pages, *m_services.settings, m_services.profile,
+                         m_services.history, this);
     new TPrintCommands(m_commands, *m_pages, this);
     new TSaveCommands(m_commands, *m_pages, *this, this);
     new TOfflineCommands(m_commands, *m_pages, StatusBar, this);
@@ -93,6 +106,9 @@ void TFrmMain::CreatePageListAndCommands()
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
     connect(m_siteButton, &QToolButton::clicked, this,
             [this] { ErrorReport::Guard([this] { m_navigation->VisitSite(); }); });
+    if (m_services.history)
+        connect(m_services.history, &THistoryStore::ProblemFound, this,
+                [this](const QString &Text) { ShowNotice(this, Text); });
 }
 
 void TFrmMain::showEvent(QShowEvent *event)

@@ -37,12 +37,15 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
     : m_settings(m_files.filePath(QStringLiteral("internet.ini"))),
       m_favoritesPath(favoritesPath.isEmpty() ? m_files.filePath(QStringLiteral("Favorites"))
                                               : favoritesPath),
+      m_history(std::make_unique<THistoryStore>(
+          m_files.filePath(QStringLiteral("History/history.sqlite")), m_settings.HistoryDays())),
       m_loopbackOnly(std::make_unique<LoopbackOnly>()),
       m_profile(std::make_unique<BrowserProfile>())
 {
     m_profile->Profile()->setUrlRequestInterceptor(m_loopbackOnly.get());
-    m_main = std::make_unique<TFrmMain>(TShellServices{m_profile->Profile(), &m_config, &m_settings,
-                                                       FavoritesPath(), DesktopPath()});
+    m_main =
+        std::make_unique<TFrmMain>(TShellServices{m_profile->Profile(), &m_config, &m_settings,
+                                                  FavoritesPath(), DesktopPath(), m_history.get()});
     m_main->showMaximized();
     m_main->activateWindow();
     if (!QTest::qWaitForWindowActive(m_main.get()))
@@ -58,6 +61,7 @@ ShellFixture::~ShellFixture()
     m_main.reset();
     m_profile.reset();
     m_loopbackOnly.reset();
+    m_history.reset();
 }
 
 TPageTabStrip *ShellFixture::Tabs() const

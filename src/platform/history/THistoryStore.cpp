@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <chrono>
 #include <condition_variable>
@@ -307,6 +308,12 @@ THistoryStore::THistoryStore(const QString &FilePath, int KeepDays, Clock Now, Q
 THistoryStore::~THistoryStore()
 {
     m_worker.reset();
+}
+
+QString THistoryStore::DefaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/History/history.sqlite");
 }
 
 bool THistoryStore::IsRecorded(const QUrl &Url)

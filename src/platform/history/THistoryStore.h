@@ -25,6 +25,9 @@ public:
                   QObject *parent = nullptr);
     ~THistoryStore() override;
 
+    // The program's own history file, in its data folder beside the favorites.
+    static QString DefaultPath();
+
     void RecordVisit(const QUrl &Url, const QString &Title) override;
     void RecordTitle(const QUrl &Url, const QString &Title) override;
 
