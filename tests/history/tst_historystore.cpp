@@ -280,6 +280,18 @@ void TestHistoryStore::keepDays()
     QCOMPARE(Urls(store->Search(u"旧访问"_s, 10)),
              (QStringList{u"http://d10.example/"_s, u"http://d20.example/"_s}));
     QTRY_VERIFY(changed.count() > 0);
+    // The week of the first day kept (Monday 18 to Sunday 24 December) loses its earlier days.
+    const QList<History::Period> periods = store->Periods();
+    QCOMPARE(periods.size(), 2);
+    QCOMPARE(periods.last().caption, u"3 周前"_s);
+    QCOMPARE(Hosts(store->Sites(periods.last())), QStringList{u"d20.example"_s});
+    QCOMPARE(Urls(store->Pages(periods.last(), u"d20.example"_s)),
+             QStringList{u"http://d20.example/"_s});
+    QVERIFY(store->Pages(periods.last(), u"d21.example"_s).isEmpty());
+    // Any other span of days is read too.
+    const History::Period span{QString(), today.addDays(-25), today};
+    QCOMPARE(Hosts(store->Sites(span)), (QStringList{u"d10.example"_s, u"d20.example"_s}));
+    QCOMPARE(store->Pages(span, u"d10.example"_s).size(), 1);
 
     store->SetKeepDays(15);
     store->Flush();

@@ -2,14 +2,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimeZone>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace HistorySql {
 
 namespace {
-// A page's visits within a day and a site's within a day are kept apart from the pages, so that
-// a period's sites and a site's pages within it are range scans of a primary key.
+// The visits of a site and of a page within each day and each week (days are Julian day numbers,
+// a week is its Monday's) are kept apart from the pages, so that the sites of a period come in
+// order of host straight from a primary key, and a site's pages within it are a range of one.
 const char *const Schema = R"sql(
 CREATE TABLE IF NOT EXISTS sites(id INTEGER PRIMARY KEY, host TEXT NOT NULL UNIQUE);
 CREATE TABLE IF NOT EXISTS pages(id INTEGER PRIMARY KEY, url TEXT NOT NULL UNIQUE,
@@ -17,12 +23,18 @@ CREATE TABLE IF NOT EXISTS pages(id INTEGER PRIMARY KEY, url TEXT NOT NULL UNIQU
     last_visit INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS pages_by_time ON pages(last_visit);
 CREATE INDEX IF NOT EXISTS pages_by_site ON pages(site_id);
-CREATE TABLE IF NOT EXISTS site_days(day INTEGER NOT NULL, site_id INTEGER NOT NULL,
-    last_visit INTEGER NOT NULL, PRIMARY KEY(day, site_id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS site_days(day INTEGER NOT NULL, host TEXT NOT NULL,
+    last_visit INTEGER NOT NULL, PRIMARY KEY(day, host)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS site_weeks(week INTEGER NOT NULL, host TEXT NOT NULL,
+    last_visit INTEGER NOT NULL, PRIMARY KEY(week, host)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS page_days(site_id INTEGER NOT NULL, day INTEGER NOT NULL,
     page_id INTEGER NOT NULL, last_visit INTEGER NOT NULL,
     PRIMARY KEY(site_id, day, page_id)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS page_days_by_day ON page_days(day);
+CREATE TABLE IF NOT EXISTS page_weeks(site_id INTEGER NOT NULL, week INTEGER NOT NULL,
+    page_id INTEGER NOT NULL, last_visit INTEGER NOT NULL,
+    PRIMARY KEY(site_id, week, page_id)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS page_weeks_by_week ON page_weeks(week);
 CREATE VIRTUAL TABLE IF NOT EXISTS page_text USING fts5(title, url, content='pages',
     content_rowid='id', tokenize='trigram');
 CREATE TRIGGER IF NOT EXISTS page_added AFTER INSERT ON pages BEGIN
@@ -38,12 +50,21 @@ CREATE TRIGGER IF NOT EXISTS page_renamed AFTER UPDATE OF title ON pages
 END;
 )sql";
 
-const char *const DropAll = "DROP TABLE page_text; DROP TABLE page_days; DROP TABLE site_days;"
-                            "DROP TABLE pages; DROP TABLE sites;";
+const char *const DropAll = "DROP TABLE page_text; DROP TABLE page_days; DROP TABLE page_weeks;"
+                            "DROP TABLE site_days; DROP TABLE site_weeks; DROP TABLE pages;"
+                            "DROP TABLE sites;";
 
+// ?1 the first day kept, ?2 the time it starts, ?3 its week, which is made again from the days
+// of it that are kept.
 const char *const RemoveBefore[] = {
     "DELETE FROM page_days WHERE day < ?1",
     "DELETE FROM site_days WHERE day < ?1",
+    "DELETE FROM page_weeks WHERE week <= ?3",
+    "DELETE FROM site_weeks WHERE week <= ?3",
+    "INSERT INTO page_weeks(site_id, week, page_id, last_visit) SELECT site_id, ?3, page_id, "
+    "max(last_visit) FROM page_days WHERE day BETWEEN ?1 AND ?3 + 6 GROUP BY site_id, page_id",
+    "INSERT INTO site_weeks(week, host, last_visit) SELECT ?3, host, max(last_visit) "
+    "FROM site_days WHERE day BETWEEN ?1 AND ?3 + 6 GROUP BY host",
     "DELETE FROM pages WHERE last_visit < ?2",
     "DELETE FROM sites WHERE NOT EXISTS (SELECT 1 FROM pages WHERE site_id = sites.id)",
 };
@@ -60,16 +81,36 @@ const char *const AddVisitPageDay =
     "INSERT INTO page_days(site_id, day, page_id, last_visit) VALUES(?1, ?2, ?3, ?4) "
     "ON CONFLICT(site_id, day, page_id) DO UPDATE SET "
     "last_visit = max(last_visit, excluded.last_visit)";
+const char *const AddVisitPageWeek =
+    "INSERT INTO page_weeks(site_id, week, page_id, last_visit) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(site_id, week, page_id) DO UPDATE SET "
+    "last_visit = max(last_visit, excluded.last_visit)";
 const char *const AddVisitSiteDay =
-    "INSERT INTO site_days(day, site_id, last_visit) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(day, site_id) DO UPDATE SET last_visit = max(last_visit, excluded.last_visit)";
+    "INSERT INTO site_days(day, host, last_visit) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(day, host) DO UPDATE SET last_visit = max(last_visit, excluded.last_visit)";
+const char *const AddVisitSiteWeek =
+    "INSERT INTO site_weeks(week, host, last_visit) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(week, host) DO UPDATE SET last_visit = max(last_visit, excluded.last_visit)";
 const char *const SetTitle = "UPDATE pages SET title = ?2 WHERE url = ?1";
 const char *const OldestDay = "SELECT min(day) FROM site_days";
 const char *const HasVisits = "SELECT EXISTS(SELECT 1 FROM site_days WHERE day BETWEEN ?1 AND ?2)";
-const char *const Sites =
-    "SELECT s.host, max(d.last_visit) FROM site_days d JOIN sites s ON s.id = d.site_id "
-    "WHERE d.day BETWEEN ?1 AND ?2 GROUP BY d.site_id ORDER BY s.host";
-const char *const Pages =
+const char *const SitesOfDay =
+    "SELECT host, last_visit FROM site_days WHERE day = ?1 ORDER BY host";
+const char *const SitesOfWeek =
+    "SELECT host, last_visit FROM site_weeks WHERE week = ?1 ORDER BY host";
+const char *const SitesOfDays = "SELECT host, max(last_visit) FROM site_days "
+                                "WHERE day BETWEEN ?1 AND ?2 GROUP BY host ORDER BY host";
+const char *const PagesOfDay =
+    "SELECT p.url, p.title, d.last_visit, p.visit_count FROM page_days d "
+    "JOIN pages p ON p.id = d.page_id "
+    "WHERE d.site_id = (SELECT id FROM sites WHERE host = ?3) AND d.day = ?1 "
+    "ORDER BY iif(p.title = '', p.url, p.title), p.url";
+const char *const PagesOfWeek =
+    "SELECT p.url, p.title, d.last_visit, p.visit_count FROM page_weeks d "
+    "JOIN pages p ON p.id = d.page_id "
+    "WHERE d.site_id = (SELECT id FROM sites WHERE host = ?3) AND d.week = ?1 "
+    "ORDER BY iif(p.title = '', p.url, p.title), p.url";
+const char *const PagesOfDays =
     "SELECT p.url, p.title, max(d.last_visit), p.visit_count FROM page_days d "
     "JOIN pages p ON p.id = d.page_id "
     "WHERE d.site_id = (SELECT id FROM sites WHERE host = ?3) AND d.day BETWEEN ?1 AND ?2 "
@@ -79,9 +120,9 @@ const char *const SearchIndexed =
     "JOIN pages p ON p.id = page_text.rowid WHERE page_text MATCH ?";
 // Words shorter than the index's three characters are looked for in the 20,000 most recently
 // visited pages, so that a search for one letter stays quick.
-const char *const SearchRecent = "SELECT p.url, p.title, p.last_visit, p.visit_count FROM "
-                                 "(SELECT * FROM pages ORDER BY last_visit DESC LIMIT 20000) p "
-                                 "WHERE 1";
+const char *const SearchRecent =
+    "SELECT p.url, p.title, p.last_visit, p.visit_count FROM pages p WHERE p.last_visit >= "
+    "coalesce((SELECT last_visit FROM pages ORDER BY last_visit DESC LIMIT 1 OFFSET 19999), 0)";
 const char *const SearchWord = " AND (p.title LIKE ? ESCAPE '\\' OR p.url LIKE ? ESCAPE '\\')";
 const char *const SearchTail = " ORDER BY p.last_visit DESC LIMIT ?";
 
@@ -114,10 +155,47 @@ QString LikePattern(QString Word)
     return QLatin1Char('%') + Word + QLatin1Char('%');
 }
 
-QDateTime Time(qint64 Milliseconds)
+// Local times of many visits. Asking the system for the local time of each is slow (it may look
+// at the time zone's file each time), so the offset from UTC is learnt once for each span of time
+// between the time zone's transitions that the visits fall in.
+class LocalTimes
 {
-    return QDateTime::fromMSecsSinceEpoch(Milliseconds);
-}
+public:
+    QDateTime operator()(qint64 Milliseconds)
+    {
+        const auto known = std::find_if(m_spans.begin(), m_spans.end(), [&](const Span &Known) {
+            return Known.from <= Milliseconds && Milliseconds < Known.until;
+        });
+        const int offset = known != m_spans.end() ? known->offset : Learn(Milliseconds);
+        return QDateTime::fromMSecsSinceEpoch(Milliseconds, Qt::OffsetFromUTC, offset);
+    }
+
+private:
+    struct Span
+    {
+        qint64 from;
+        qint64 until;
+        int offset;
+    };
+
+    int Learn(qint64 Milliseconds)
+    {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(Milliseconds, Qt::UTC);
+        const QTimeZone::OffsetData previous = m_zone.previousTransition(at.addMSecs(1));
+        const QTimeZone::OffsetData next = m_zone.nextTransition(at);
+        Span span{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+                  m_zone.offsetFromUtc(at)};
+        if (previous.atUtc.isValid())
+            span.from = previous.atUtc.toMSecsSinceEpoch();
+        if (next.atUtc.isValid())
+            span.until = next.atUtc.toMSecsSinceEpoch();
+        m_spans.push_back(span);
+        return span.offset;
+    }
+
+    const QTimeZone m_zone = QTimeZone::systemTimeZone();
+    std::vector<Span> m_spans;
+};
 
 } // namespace
 
@@ -211,6 +289,8 @@ HistoryDatabase::Status HistoryDatabase::Open(const QString &Path, Role Kind)
     if (!Check(sqlite3_open_v2(Path.toUtf8().constData(), &m_db, flags, nullptr)))
         return m_status;
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    // Reading through the page cache spares a system call for each page of a large level.
+    Exec("PRAGMA mmap_size = 268435456");
     if (writer
         && !(Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL") && Begin()
              && Exec(HistorySql::Schema) && Commit()))
@@ -300,15 +380,27 @@ bool HistoryDatabase::AddVisit(const HistoryVisit &Visit)
             return false;
         page = add.Int(0);
     }
+    const qint64 week = WeekOf(Visit.day);
     return Query(*this, Prepared(HistorySql::AddVisitPageDay))
                .Bind(site)
                .Bind(Visit.day)
                .Bind(page)
                .Bind(Visit.time)
                .Run()
+        && Query(*this, Prepared(HistorySql::AddVisitPageWeek))
+               .Bind(site)
+               .Bind(week)
+               .Bind(page)
+               .Bind(Visit.time)
+               .Run()
         && Query(*this, Prepared(HistorySql::AddVisitSiteDay))
                .Bind(Visit.day)
-               .Bind(site)
+               .Bind(Visit.host)
+               .Bind(Visit.time)
+               .Run()
+        && Query(*this, Prepared(HistorySql::AddVisitSiteWeek))
+               .Bind(week)
+               .Bind(Visit.host)
                .Bind(Visit.time)
                .Run();
 }
@@ -320,12 +412,13 @@ bool HistoryDatabase::SetTitle(const QString &Url, const QString &Title)
 
 bool HistoryDatabase::RemoveBefore(qint64 Day, qint64 Time)
 {
+    const qint64 week = WeekOf(Day);
     for (const char *sql : HistorySql::RemoveBefore) {
         sqlite3_stmt *statement = nullptr;
         if (!Check(sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr)))
             return false;
         Query remove(*this, statement, true);
-        remove.Bind(Day).Bind(Time);
+        remove.Bind(Day).Bind(Time).Bind(week);
         if (!remove.Run())
             return false;
     }
@@ -351,27 +444,53 @@ bool HistoryDatabase::HasVisits(qint64 FirstDay, qint64 LastDay)
     return exists.Bind(FirstDay).Bind(LastDay).Next() && exists.Int(0) != 0;
 }
 
+qint64 HistoryDatabase::WeekOf(qint64 Day)
+{
+    return Day - Day % 7; // Julian day 0 was a Monday
+}
+
+const char *HistoryDatabase::SitesStatement(qint64 FirstDay, qint64 LastDay)
+{
+    if (FirstDay == LastDay)
+        return HistorySql::SitesOfDay;
+    return IsWeek(FirstDay, LastDay) ? HistorySql::SitesOfWeek : HistorySql::SitesOfDays;
+}
+
+const char *HistoryDatabase::PagesStatement(qint64 FirstDay, qint64 LastDay)
+{
+    if (FirstDay == LastDay)
+        return HistorySql::PagesOfDay;
+    return IsWeek(FirstDay, LastDay) ? HistorySql::PagesOfWeek : HistorySql::PagesOfDays;
+}
+
+bool HistoryDatabase::IsWeek(qint64 FirstDay, qint64 LastDay)
+{
+    return WeekOf(FirstDay) == FirstDay && LastDay == FirstDay + 6;
+}
+
 QList<History::Site> HistoryDatabase::Sites(qint64 FirstDay, qint64 LastDay)
 {
-    Query query(*this, Prepared(HistorySql::Sites));
+    Query query(*this, Prepared(SitesStatement(FirstDay, LastDay)));
     query.Bind(FirstDay).Bind(LastDay);
     QList<History::Site> sites;
+    LocalTimes times;
     while (query.Next())
-        sites.append({query.Text(0), Time(query.Int(1))});
+        sites.append({query.Text(0), times(query.Int(1))});
     return query.Failed() ? QList<History::Site>() : sites;
 }
 
 QList<History::Page> HistoryDatabase::ReadPages(Query &Rows)
 {
     QList<History::Page> pages;
+    LocalTimes times;
     while (Rows.Next())
-        pages.append({Rows.Text(0), Rows.Text(1), Time(Rows.Int(2)), int(Rows.Int(3))});
+        pages.append({Rows.Text(0), Rows.Text(1), times(Rows.Int(2)), int(Rows.Int(3))});
     return Rows.Failed() ? QList<History::Page>() : pages;
 }
 
 QList<History::Page> HistoryDatabase::Pages(qint64 FirstDay, qint64 LastDay, const QString &Host)
 {
-    Query query(*this, Prepared(HistorySql::Pages));
+    Query query(*this, Prepared(PagesStatement(FirstDay, LastDay)));
     query.Bind(FirstDay).Bind(LastDay).Bind(Host);
     return ReadPages(query);
 }

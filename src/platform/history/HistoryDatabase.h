@@ -17,12 +17,20 @@ extern const char *const AddVisitSite;
 extern const char *const FindSite;
 extern const char *const AddVisitPage;
 extern const char *const AddVisitPageDay;
+extern const char *const AddVisitPageWeek;
 extern const char *const AddVisitSiteDay;
+extern const char *const AddVisitSiteWeek;
 extern const char *const SetTitle;
 extern const char *const OldestDay;
 extern const char *const HasVisits;
-extern const char *const Sites;
-extern const char *const Pages;
+// Bound to the period's first day, its last, and (for pages) the host; a period of one day or of
+// one week (Monday to Sunday) reads its own table.
+extern const char *const SitesOfDay;
+extern const char *const SitesOfWeek;
+extern const char *const SitesOfDays;
+extern const char *const PagesOfDay;
+extern const char *const PagesOfWeek;
+extern const char *const PagesOfDays;
 // Search: a condition per word, joined by AND, goes between its two halves.
 extern const char *const SearchIndexed;
 extern const char *const SearchRecent;
@@ -79,6 +87,9 @@ public:
     QList<History::Page> Pages(qint64 FirstDay, qint64 LastDay, const QString &Host);
     QList<History::Page> Search(const QStringList &Words, int Limit);
 
+    // The statements that read the sites, and a site's pages, of the days from FirstDay to LastDay.
+    static const char *SitesStatement(qint64 FirstDay, qint64 LastDay);
+    static const char *PagesStatement(qint64 FirstDay, qint64 LastDay);
     // The search statement for these words, and the values to bind to it in order (the limit
     // last): words of three characters or more go through the full-text index, shorter ones are
     // looked for in the most recently visited pages.
@@ -90,6 +101,8 @@ private:
     bool Exec(const char *Sql);
     bool Check(int Code);
     bool SiteId(const QString &Host, qint64 *Id);
+    static qint64 WeekOf(qint64 Day);
+    static bool IsWeek(qint64 FirstDay, qint64 LastDay);
     QList<History::Page> ReadPages(Query &Rows);
 
     sqlite3 *m_db = nullptr;
