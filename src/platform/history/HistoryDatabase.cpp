@@ -56,9 +56,11 @@ const char *const DropAll = "DROP TABLE page_text; DROP TABLE page_days; DROP TA
 
 // ?1 the first day kept, ?2 the time it starts, ?3 its week, which is made again from the days
 // of it that are kept.
-const char *const RemoveBefore[] = {
+const char *const RemoveDays[] = {
     "DELETE FROM page_days WHERE day < ?1",
     "DELETE FROM site_days WHERE day < ?1",
+};
+const char *const RemoveWeeksAndPages[] = {
     "DELETE FROM page_weeks WHERE week <= ?3",
     "DELETE FROM site_weeks WHERE week <= ?3",
     "INSERT INTO page_weeks(site_id, week, page_id, last_visit) SELECT site_id, ?3, page_id, "
@@ -412,17 +414,22 @@ bool HistoryDatabase::SetTitle(const QString &Url, const QString &Title)
 
 bool HistoryDatabase::RemoveBefore(qint64 Day, qint64 Time)
 {
-    const qint64 week = WeekOf(Day);
-    for (const char *sql : HistorySql::RemoveBefore) {
-        sqlite3_stmt *statement = nullptr;
-        if (!Check(sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr)))
-            return false;
-        Query remove(*this, statement, true);
-        remove.Bind(Day).Bind(Time).Bind(week);
-        if (!remove.Run())
-            return false;
-    }
-    return true;
+    const auto run = [&](const auto &Statements) {
+        for (const char *sql : Statements) {
+            sqlite3_stmt *statement = nullptr;
+            if (!Check(sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr)))
+                return false;
+            Query remove(*this, statement, true);
+            if (!remove.Bind(Day).Bind(Time).Bind(WeekOf(Day)).Run())
+                return false;
+        }
+        return true;
+    };
+    // With no day removed, the week of the first day kept is left as it is: opening a large
+    // history every day does not make that week again.
+    const qint64 changes = sqlite3_total_changes64(m_db);
+    return run(HistorySql::RemoveDays)
+        && (sqlite3_total_changes64(m_db) == changes || run(HistorySql::RemoveWeeksAndPages));
 }
 
 bool HistoryDatabase::RemoveAll()
