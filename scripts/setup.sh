@@ -7,7 +7,7 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libqt6svg6
     qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
-    libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
+    libqt6sql6-sqlite libsqlite3-dev libqt6opengl6-dev libgl-dev
     xvfb xauth xdg-utils
     qt6-pdf-dev
     fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n

@@ -4,6 +4,7 @@
 #include "page/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/favorites/FavoritesFolder.h"
+#include "platform/history/THistoryStore.h"
 #include "platform/shell/EngineEnvironment.h"
 #include "platform/shell/InternetSettings.h"
 #include "platform/shell/SingleInstance.h"
@@ -70,9 +71,10 @@ int main(int argc, char *argv[])
 
     BrowserProfile profile;
     InternetSettings settings(InternetSettings::DefaultFilePath());
+    THistoryStore history(THistoryStore::DefaultPath(), settings.HistoryDays());
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
-                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), &history,
                       data + QStringLiteral("/open-pages")});
     FrmMain.SetStartPages(request.addresses);
     QObject::connect(

@@ -8,9 +8,11 @@
 #include "platform/browser/BrowserProfile.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/favorites/FavoritesFolder.h"
+#include "platform/history/THistoryStore.h"
 #include "platform/shell/EngineEnvironment.h"
 #include "platform/shell/InternetSettings.h"
 
+#include <QStandardPaths>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -19,8 +21,11 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     BrowserProfile profile;
     InternetSettings settings(InternetSettings::DefaultFilePath());
-    TFrmMain FrmMain(
-        {profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(), QString()});
+    THistoryStore history(THistoryStore::DefaultPath(), settings.HistoryDays());
+    TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
+                      QString(), &history,
+                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                          + QStringLiteral("/open-pages")});
     FrmMain.showMaximized();
 
     auto *addressBox = FrmMain.findChild<TIEAddress *>(QStringLiteral("cobAddress"));

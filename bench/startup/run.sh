@@ -2,6 +2,8 @@
 # Start-up benchmark: Korvani against a bare Qt WebEngine window, each launched in turn, from
 # process launch to its first blank page shown. Prints both medians and their ratio.
 # Usage: bench/startup/run.sh [runs]   (default 15; needs a built tree, see scripts/build.sh)
+# With KORVANI_BENCH_HISTORY naming a history file (one that bench_history kept), Korvani starts
+# with that history, to compare against a start with none.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${KORVANI_BUILD_DIR:-$root/build}"
@@ -13,6 +15,10 @@ trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
        XDG_CONFIG_HOME="$scratch/config"
 mkdir -p "$HOME"
+if [ -n "${KORVANI_BENCH_HISTORY:-}" ]; then
+    mkdir -p "$XDG_DATA_HOME/Korvani/History"
+    cp "$KORVANI_BENCH_HISTORY" "$XDG_DATA_HOME/Korvani/History/history.sqlite"
+fi
 
 measure() {
     KORVANI_BENCH_LAUNCH_NS="$(date +%s%N)" "$1" 2>/dev/null | awk '/^ready_ms/ { print $2 }'

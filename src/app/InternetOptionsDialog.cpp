@@ -1,5 +1,6 @@
 #include "app/InternetOptionsDialog.h"
 
+#include "platform/history/THistoryStore.h"
 #include "platform/shell/InternetSettings.h"
 
 #include <QAction>
@@ -36,10 +37,14 @@ QPushButton *Button(const QString &Caption, const char *Name)
 
 TInternetOptionsDialog::TInternetOptionsDialog(InternetSettings &Settings,
                                                const QString &CurrentAddress,
-                                               QWebEngineProfile *Profile,
+                                               QWebEngineProfile *Profile, THistoryStore *History,
                                                const QList<QAction *> &ContentOptions,
                                                QWidget *parent)
-    : QDialog(parent), m_settings(Settings), m_profile(Profile), m_contentOptions(ContentOptions)
+    : QDialog(parent),
+      m_settings(Settings),
+      m_profile(Profile),
+      m_history(History),
+      m_contentOptions(ContentOptions)
 {
     setObjectName(QStringLiteral("InternetOptionsDialog"));
     setWindowTitle(QStringLiteral("Internet选项"));
@@ -108,9 +113,16 @@ QWidget *TInternetOptionsDialog::CreateStoredData()
         m_profile->clearAllVisitedLinks();
         m_cleared->setText(QStringLiteral("Cookie 和网站数据已删除。"));
     });
+    QPushButton *history = Button(QStringLiteral("清除历史记录(&H)"), "clearHistory");
+    history->setEnabled(m_history != nullptr);
+    connect(history, &QPushButton::clicked, this, [this] {
+        m_history->Clear();
+        m_cleared->setText(QStringLiteral("历史记录已清除。"));
+    });
     auto *content = new QHBoxLayout;
     content->addWidget(cache);
     content->addWidget(cookies);
+    content->addWidget(history);
     content->addWidget(m_cleared, 1);
     return Group(QStringLiteral("浏览数据"), content);
 }
@@ -130,6 +142,8 @@ QWidget *TInternetOptionsDialog::CreateContent()
 void TInternetOptionsDialog::accept()
 {
     m_settings.SetHomePage(m_homePage->text().trimmed());
+    if (m_history && m_historyDays->value() != m_settings.HistoryDays())
+        m_history->SetKeepDays(m_historyDays->value());
     m_settings.SetHistoryDays(m_historyDays->value());
     for (qsizetype i = 0; i < m_contentOptions.size(); ++i) {
         if (m_contentBoxes.at(i)->isChecked() != m_contentOptions.at(i)->isChecked())

@@ -10,18 +10,20 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QWebEngineProfile;
+class THistoryStore;
 
 // "Internet选项": the home page, how long the history keeps visits, clearing what the engine
-// stored, and the content options. The settings go to the Internet settings file when the dialog
-// is confirmed; the content options run their own commands, so the menus stay in step.
+// stored and the history, and the content options. The settings go to the Internet settings file
+// when the dialog is confirmed; the content options run their own commands, so the menus stay in
+// step.
 class TInternetOptionsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     TInternetOptionsDialog(InternetSettings &Settings, const QString &CurrentAddress,
-                           QWebEngineProfile *Profile, const QList<QAction *> &ContentOptions,
-                           QWidget *parent);
+                           QWebEngineProfile *Profile, THistoryStore *History,
+                           const QList<QAction *> &ContentOptions, QWidget *parent);
 
     void accept() override;
 
@@ -33,6 +35,7 @@ private:
 
     InternetSettings &m_settings;
     QWebEngineProfile *m_profile;
+    THistoryStore *m_history;
     QList<QAction *> m_contentOptions;
     QList<QCheckBox *> m_contentBoxes;
     QLineEdit *m_homePage = nullptr;

@@ -6,12 +6,13 @@
 
 TOptionsCommands::TOptionsCommands(const TCommands &Commands, TPageList &Pages,
                                    InternetSettings &Settings, QWebEngineProfile *Profile,
-                                   QWidget *Window)
+                                   THistoryStore *History, QWidget *Window)
     : QObject(Window),
       m_commands(Commands),
       m_pages(Pages),
       m_settings(Settings),
       m_profile(Profile),
+      m_history(History),
       m_window(Window)
 {
     Commands.OnExecute(TCommandId::Ac_IeOption, this, [this] { Ac_IeOptionExecute(); });
@@ -26,7 +27,7 @@ void TOptionsCommands::Ac_IeOptionExecute()
     const QList<QAction *> contentOptions = {
         m_commands[Ac_AllowImage],  m_commands[Ac_AllowVideo],   m_commands[Ac_AllowBkSound],
         m_commands[Ac_AllowScript], m_commands[Ac_AllowActivex], m_commands[Ac_AllowJava]};
-    TInternetOptionsDialog dialog(m_settings, page->GetPageUrl(), m_profile, contentOptions,
-                                  m_window);
+    TInternetOptionsDialog dialog(m_settings, page->GetPageUrl(), m_profile, m_history,
+                                  contentOptions, m_window);
     dialog.exec();
 }

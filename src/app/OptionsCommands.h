@@ -4,6 +4,7 @@
 
 class InternetSettings;
 class QWebEngineProfile;
+class THistoryStore;
 class QWidget;
 class TCommands;
 class TPageList;
@@ -15,7 +16,7 @@ class TOptionsCommands : public QObject
 
 public:
     TOptionsCommands(const TCommands &Commands, TPageList &Pages, InternetSettings &Settings,
-                     QWebEngineProfile *Profile, QWidget *Window);
+                     QWebEngineProfile *Profile, THistoryStore *History, QWidget *Window);
 
 private:
     void Ac_IeOptionExecute();
@@ -24,5 +25,6 @@ private:
     TPageList &m_pages;
     InternetSettings &m_settings;
     QWebEngineProfile *m_profile;
+    THistoryStore *m_history;
     QWidget *m_window;
 };

@@ -4,6 +4,7 @@
 
 class InternetSettings;
 class QWebEngineProfile;
+class THistoryStore;
 class TUserConfig;
 
 // What the main window is given to work with, made by whoever creates it (the program, or a test
@@ -16,6 +17,8 @@ struct TShellServices
     QString favoritesPath;
     // Where desktop shortcuts go; made when first needed.
     QString desktopPath;
+    // Where pages record their visits and the history list reads them.
+    THistoryStore *history = nullptr;
     // The record of the open pages that survives a crash; empty for none.
     QString openPagesRecord;
 };

@@ -25,6 +25,7 @@
 #include "platform/controls/TNoticeBar.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
+#include "platform/history/THistoryStore.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -50,6 +52,16 @@ constexpr int StatusPanel2 = 50;
 constexpr int DesignTabStripHeight = 23;
 constexpr int AddressLabelWidth = 60;
 constexpr int BarHeight = 22;
+
+// Told without holding anything up: the browser goes on meanwhile.
+void ShowNotice(QWidget *Window, const QString &Text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(TFrmMain::Caption),
+                                Text, QMessageBox::Ok, Window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
 } // namespace
 
 TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
@@ -92,8 +104,8 @@ void TFrmMain::CreatePageArea()
 
 void TFrmMain::CreatePageListAndCommands()
 {
-    const TPageHost host{MdiClient, m_services.profile, this, m_services.config,
-                         m_services.settings};
+    const TPageHost host{MdiClient,         m_services.profile,  this,
+                         m_services.config, m_services.settings, m_services.history};
     m_pages = new TPageList(this, host, PageControl, m_undoMenu, this);
     connect(m_pages, &TPageList::NoPageLeft, this, &TFrmMain::ShowNoPage);
     m_navigation =
@@ -102,7 +114,8 @@ void TFrmMain::CreatePageListAndCommands()
     new TContentOptionCommands(m_commands, *m_services.config, *m_pages, this);
     new TEditCommands(m_commands, *m_pages, cobAddress, this);
     new TPageCommands(m_commands, *m_pages, m_services.desktopPath, this);
-    new TOptionsCommands(m_commands, *m_pages, *m_services.settings, m_services.profile, this);
+    new TOptionsCommands(m_commands, *m_pages, *m_services.settings, m_services.profile,
+                         m_services.history, this);
     new TPrintCommands(m_commands, *m_pages, this);
     new TSaveCommands(m_commands, *m_pages, *this, this);
     new TOfflineCommands(m_commands, *m_pages, StatusBar, this);
@@ -113,6 +126,9 @@ void TFrmMain::CreatePageListAndCommands()
     new TKeyboardCommands(this, m_commands, *m_pages, PageControl, cobAddress);
     connect(m_siteButton, &QToolButton::clicked, this,
             [this] { ErrorReport::Guard([this] { m_navigation->VisitSite(); }); });
+    if (m_services.history)
+        connect(m_services.history, &THistoryStore::ProblemFound, this,
+                [this](const QString &Text) { ShowNotice(this, Text); });
 }
 
 void TFrmMain::showEvent(QShowEvent *event)
@@ -135,7 +151,8 @@ void TFrmMain::FormShow()
         ErrorReport::Guard([this] {
             AssignPictures();
             m_favorites->BuildMenu(menuBar());
-            new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), nullptr, this);
+            new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), m_services.history,
+                                 this);
         });
     });
 }

@@ -1,6 +1,7 @@
 #include "page/U_WebForm.h"
 
 #include "core/PageRules.h"
+#include "interfaces/IHistoryRecorder.h"
 #include "page/PopupBar.h"
 #include "page/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 
 TFrmWeb::TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
                  const TPageHost &Host)
@@ -60,6 +62,7 @@ void TFrmWeb::BuildForm()
             m_host.shell->OpenPage(url.toString(), false);
     });
     ConnectBrowser();
+    ConnectHistory();
 }
 
 void TFrmWeb::ConnectBrowser()
@@ -87,6 +90,25 @@ void TFrmWeb::ConnectBrowser()
         if (auto *shown = browser ? qobject_cast<TFrmWeb *>(browser->parent()) : nullptr)
             shown->ActivatePage();
     });
+}
+
+// A load that failed is not a visit; the recorder leaves out internal pages itself.
+void TFrmWeb::ConnectHistory()
+{
+    IHistoryRecorder *history = m_host.history;
+    if (!history)
+        return;
+    QWebEnginePage *page = m_webBrowser->page();
+    // Until a document names itself the engine gives its address as its title.
+    const auto title = [page] {
+        return page->title() == page->url().toDisplayString() ? QString() : page->title();
+    };
+    connect(page, &QWebEnginePage::loadFinished, this, [history, page, title](bool Ok) {
+        if (Ok)
+            history->RecordVisit(page->url(), title());
+    });
+    connect(page, &QWebEnginePage::titleChanged, this,
+            [history, page, title] { history->RecordTitle(page->url(), title()); });
 }
 
 void TFrmWeb::NavigatePage(const QString &Address, bool NewWindow)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class IHistoryRecorder;
 class InternetSettings;
 class QMdiArea;
 class QMimeData;
@@ -20,7 +21,7 @@ class TUserConfig;
 
 // What the main window lends every page besides its IMainUiHandler: the frame that shows pages,
 // the engine profile they share, the shell for new windows and passed-on keys, and the settings
-// that every page follows. All of it outlives the pages.
+// that every page follows, and where it records what it visited. All of it outlives the pages.
 struct TPageHost
 {
     QMdiArea *frame = nullptr;
@@ -28,6 +29,7 @@ struct TPageHost
     IPageShell *shell = nullptr;
     const TUserConfig *config = nullptr;
     const InternetSettings *settings = nullptr;
+    IHistoryRecorder *history = nullptr;
 };
 
 // One open page: a window around one browser control. It keeps its tab and, while it is the
@@ -67,6 +69,7 @@ protected:
 private:
     void BuildForm();
     void ConnectBrowser();
+    void ConnectHistory();
     void FormActivate();
     void FormDestroy();
     void RefreshPageInfo();

@@ -74,7 +74,10 @@ private:
     void Press(Qt::Key key) { QTest::keyClick(m_shell->Tabs(), key, Qt::ControlModifier); }
     int Quarter() const { return m_shell->Main().width() / 4; }
     // Where the page area begins: 0 while no side bar is docked beside it.
-    int PageAreaLeft() const { return m_shell->Main().findChild<QMdiArea *>()->geometry().left(); }
+    int PageAreaLeft() const
+    {
+        return m_shell->Main().findChild<QMdiArea *>()->mapTo(&m_shell->Main(), QPoint()).x();
+    }
     QModelIndex Node(const QString &caption) const;
     void DoubleClick(const QModelIndex &node);
 };

@@ -37,6 +37,8 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
     : m_settings(m_files.filePath(QStringLiteral("internet.ini"))),
       m_favoritesPath(favoritesPath.isEmpty() ? m_files.filePath(QStringLiteral("Favorites"))
                                               : favoritesPath),
+      m_history(std::make_unique<THistoryStore>(
+          m_files.filePath(QStringLiteral("History/history.sqlite")), m_settings.HistoryDays())),
       m_loopbackOnly(std::make_unique<LoopbackOnly>()),
       m_profile(std::make_unique<BrowserProfile>())
 {
@@ -55,7 +57,8 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
 TShellServices ShellFixture::Services()
 {
     return TShellServices{m_profile->Profile(), &m_config,     &m_settings,
-                          FavoritesPath(),      DesktopPath(), OpenPagesRecordPath()};
+                          FavoritesPath(),      DesktopPath(), m_history.get(),
+                          OpenPagesRecordPath()};
 }
 
 ShellFixture::~ShellFixture()
@@ -63,6 +66,7 @@ ShellFixture::~ShellFixture()
     m_main.reset();
     m_profile.reset();
     m_loopbackOnly.reset();
+    m_history.reset();
 }
 
 TPageTabStrip *ShellFixture::Tabs() const

@@ -4,6 +4,7 @@
 #include "page/U_UserConfig.h"
 #include "page/U_WebForm.h"
 #include "platform/browser/BrowserProfile.h"
+#include "platform/history/THistoryStore.h"
 #include "platform/shell/InternetSettings.h"
 
 #include <QAction>
@@ -20,8 +21,8 @@ class TStatusBar;
 class QWebEngineUrlRequestInterceptor;
 
 // The real main window on the real engine, shown and active with its first blank page loaded,
-// plus the handles a test needs to look at it as a user would. Its settings, content options
-// and favorites folder are its own, in a temporary folder.
+// plus the handles a test needs to look at it as a user would. Its settings, content options,
+// favorites folder and history are its own, in a temporary folder.
 class ShellFixture
 {
 public:
@@ -33,6 +34,7 @@ public:
     InternetSettings &Settings() { return m_settings; }
     const TUserConfig &Config() const { return m_config; }
     QString FavoritesPath() const { return m_favoritesPath; }
+    THistoryStore &History() { return *m_history; }
     QString DesktopPath() const { return m_files.filePath(QStringLiteral("Desktop")); }
     QString OpenPagesRecordPath() const { return m_files.filePath(QStringLiteral("open-pages")); }
     // What the fixture's window was made with, for a second window over the same folders.
@@ -69,6 +71,7 @@ private:
     InternetSettings m_settings;
     TUserConfig m_config;
     QString m_favoritesPath;
+    std::unique_ptr<THistoryStore> m_history;
     std::unique_ptr<QWebEngineUrlRequestInterceptor> m_loopbackOnly;
     std::unique_ptr<BrowserProfile> m_profile;
     std::unique_ptr<TFrmMain> m_main;

@@ -12,7 +12,8 @@ QString ShownTime(const QDateTime &Time)
 THistoryLevelModel::THistoryLevelModel(THistorySource *Source, QObject *parent)
     : QAbstractListModel(parent), m_source(Source)
 {
-    connect(Source, &THistorySource::Changed, this, &THistoryLevelModel::Reload);
+    if (Source)
+        connect(Source, &THistorySource::Changed, this, &THistoryLevelModel::Reload);
     Show(lvPeriods);
 }
 

@@ -1,0 +1,136 @@
+#include "platform/controls/TIEAddress.h"
+#include "platform/history/THistoryStore.h"
+#include "support/LoopbackServer.h"
+#include "support/ModalAnswers.h"
+#include "support/ShellTestCase.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+
+using TestSupport::Dismiss;
+using TestSupport::ModalAnswers;
+
+// Pages of the real window record what they visit in the fixture's history store.
+class TestHistoryRecording : public ShellTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void loadedPagesAreRecordedWithTheirTitles();
+    void failedLoadsAndBlankPagesAreNot();
+    void optionsDialogClearsTheHistory();
+
+private:
+    // Alt+D, the address typed into the box, then Enter; waits for the load.
+    bool TypeAndEnter(const QString &Address);
+    QList<History::Page> PagesOfToday(const QString &Host);
+    TFrmWeb *Page() { return m_shell->Main().ActivePage(); }
+
+    std::unique_ptr<LoopbackServer> m_server;
+};
+
+void TestHistoryRecording::init()
+{
+    ShellTestCase::init();
+    m_server = std::make_unique<LoopbackServer>();
+    m_server->AddRoute(QStringLiteral("/one"), "text/html; charset=utf-8",
+                       "<title>第一页</title><p>one</p>");
+    // Named only once loaded, as pages that set their title from a script are.
+    m_server->AddRoute(QStringLiteral("/late"), "text/html; charset=utf-8",
+                       "<p>late</p><script>addEventListener('load', () => setTimeout(() => "
+                       "{ document.title = 'Named later'; }, 50));</script>");
+}
+
+bool TestHistoryRecording::TypeAndEnter(const QString &Address)
+{
+    QWindow *window = m_shell->Main().windowHandle();
+    QTest::keyClick(window, Qt::Key_D, Qt::AltModifier);
+    if (!m_shell->AddressBox()->lineEdit()->hasFocus())
+        return false;
+    for (const QChar c : Address)
+        QTest::keyClick(window, c.toLatin1());
+    QTest::keyClick(window, Qt::Key_Return);
+    return ShellFixture::WaitForLoad(Page());
+}
+
+QList<History::Page> TestHistoryRecording::PagesOfToday(const QString &Host)
+{
+    THistoryStore &history = m_shell->History();
+    history.Flush();
+    const QList<History::Period> periods = history.Periods();
+    if (periods.isEmpty() || periods.first().caption != QStringLiteral("今天"))
+        return {};
+    return history.Pages(periods.first(), Host);
+}
+
+void TestHistoryRecording::loadedPagesAreRecordedWithTheirTitles()
+{
+    const QString one = m_server->Url(QStringLiteral("/one")).toString();
+    const QString late = m_server->Url(QStringLiteral("/late")).toString();
+    QVERIFY(TypeAndEnter(one));
+    QVERIFY(ShellFixture::LoadAndWait(Page(), late));
+    QTRY_COMPARE(Page()->GetPageTitle(), QStringLiteral("Named later"));
+    QVERIFY(TypeAndEnter(one));
+
+    const QList<History::Page> pages = PagesOfToday(QStringLiteral("127.0.0.1"));
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.at(0).url, late);
+    QCOMPARE(pages.at(0).title, QStringLiteral("Named later"));
+    QCOMPARE(pages.at(0).visitCount, 1);
+    QCOMPARE(pages.at(1).url, one);
+    QCOMPARE(pages.at(1).title, QStringLiteral("第一页"));
+    QCOMPARE(pages.at(1).visitCount, 2);
+}
+
+void TestHistoryRecording::failedLoadsAndBlankPagesAreNot()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/refused").arg(closed.serverPort());
+    closed.close();
+    QVERIFY(ShellFixture::LoadAndWait(Page(), refused));
+    QVERIFY(ShellFixture::LoadAndWait(Page(), QStringLiteral("about:blank")));
+    const QUrl file = m_shell->WriteFile(QStringLiteral("kept.html"), "<title>Kept</title>");
+    QVERIFY(ShellFixture::LoadAndWait(Page(), file.toString()));
+
+    m_shell->History().Flush();
+    const QList<History::Period> periods = m_shell->History().Periods();
+    QCOMPARE(periods.size(), 1);
+    const QList<History::Site> sites = m_shell->History().Sites(periods.first());
+    QCOMPARE(sites.size(), 1);
+    QCOMPARE(sites.first().host, QString());
+    QCOMPARE(PagesOfToday(QString()).size(), 1);
+    QCOMPARE(PagesOfToday(QString()).first().title, QStringLiteral("Kept"));
+}
+
+void TestHistoryRecording::optionsDialogClearsTheHistory()
+{
+    QVERIFY(TypeAndEnter(m_server->Url(QStringLiteral("/one")).toString()));
+    QCOMPARE(PagesOfToday(QStringLiteral("127.0.0.1")).size(), 1);
+    QString told;
+    ModalAnswers modals({[&told](QWidget *Modal) {
+        auto *clear = Modal->findChild<QPushButton *>(QStringLiteral("clearHistory"));
+        auto *cleared = Modal->findChild<QLabel *>(QStringLiteral("cleared"));
+        auto *buttons = Modal->findChild<QDialogButtonBox *>();
+        if (clear && cleared && buttons && clear->text() == QStringLiteral("清除历史记录(&H)")) {
+            QTest::mouseClick(clear, Qt::LeftButton);
+            told = cleared->text();
+            // Cleared at once: cancelling the dialog does not bring it back.
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        } else {
+            Dismiss(Modal);
+        }
+    }});
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("工具(&O)"), QStringLiteral("Internet选项")));
+    QTRY_COMPARE(modals.Seen(), QStringList{QStringLiteral("TInternetOptionsDialog")});
+    QCOMPARE(told, QStringLiteral("历史记录已清除。"));
+    QVERIFY(m_shell->History().Periods().isEmpty());
+    QVERIFY(m_shell->History().Search(QStringLiteral("one"), 10).isEmpty());
+}
+
+KORVANI_TEST_MAIN(TestHistoryRecording)
+#include "tst_historyrecording.moc"
