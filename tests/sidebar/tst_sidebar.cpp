@@ -6,38 +6,17 @@
 #include "platform/history/THistoryListView.h"
 #include "sidebar/U_SideBar.h"
 #include "support/ItemViewClicks.h"
+#include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-
-namespace {
-// One visit today, to one page of the loopback host.
-class OneVisit : public THistorySource
-{
-public:
-    static constexpr auto Url = "http://127.0.0.1/visited.html";
-
-    QList<History::Period> Periods() override
-    {
-        return {{QStringLiteral("今天"), QDate::currentDate(), QDate::currentDate()}};
-    }
-    QList<History::Site> Sites(const History::Period &) override
-    {
-        return {{QStringLiteral("127.0.0.1"), QDateTime::currentDateTime()}};
-    }
-    QList<History::Page> Pages(const History::Period &, const QString &) override
-    {
-        return {
-            {QString::fromLatin1(Url), QStringLiteral("访问过"), QDateTime::currentDateTime(), 1}};
-    }
-    QList<History::Page> Search(const QString &, int) override { return {}; }
-};
-} // namespace
 
 // The side bar in the real main window: its two commands, its dock and its favorites tree.
 class TestSideBar : public ShellTestCase
@@ -57,8 +36,8 @@ private Q_SLOTS:
     void picturesFollowTheNodeType();
     void favoriteNavigatesTheActivePage();
     void organizeReloadsTheTree();
-    void historyEntryNavigatesTheActivePage();
-    void upButtonGoesOneLevelUpAndStopsAtTheTop();
+    void historyLevelsLeadToAVisitedPage();
+    void historySearchListsMatchesWhileTyping();
 
 private:
     TFrmSideBar *SideBar() const { return m_shell->Main().findChild<TFrmSideBar *>(); }
@@ -79,6 +58,8 @@ private:
         return m_shell->Main().findChild<QMdiArea *>()->mapTo(&m_shell->Main(), QPoint()).x();
     }
     QModelIndex Node(const QString &caption) const;
+    // Two pages of the loopback server visited in the active page, and written to the history.
+    void VisitTwoPages(LoopbackServer &Server);
     void DoubleClick(const QModelIndex &node);
 };
 
@@ -328,45 +309,88 @@ void TestSideBar::organizeReloadsTheTree()
     QVERIFY(Node(QStringLiteral("新加")).isValid());
 }
 
-void TestSideBar::historyEntryNavigatesTheActivePage()
+void TestSideBar::VisitTwoPages(LoopbackServer &Server)
 {
-    const QUrl target =
-        m_shell->WriteFile(QStringLiteral("visited.html"), "<title>Visited</title><p>here</p>");
-    Press(Qt::Key_H);
+    Server.AddRoute(QStringLiteral("/news"), "text/html; charset=utf-8",
+                    "<title>今日新闻</title><p>news</p>");
+    Server.AddRoute(QStringLiteral("/weather"), "text/html", "<title>Weather</title><p>w</p>");
     TFrmWeb *page = m_shell->Main().ActivePage();
-
-    Q_EMIT SideBar()->HistoryList()->URLSelected(target.toString());
-
-    QVERIFY(ShellFixture::WaitForLoad(page));
-    QCOMPARE(page->WebBrowser()->DocumentUrl(), target.toString());
-    QCOMPARE(m_shell->Main().ShownPageCount(), 1);
+    QVERIFY(ShellFixture::LoadAndWait(page, Server.Url(QStringLiteral("/news")).toString()));
+    QVERIFY(ShellFixture::LoadAndWait(page, Server.Url(QStringLiteral("/weather")).toString()));
+    m_shell->History().Flush();
 }
 
-void TestSideBar::upButtonGoesOneLevelUpAndStopsAtTheTop()
+void TestSideBar::historyLevelsLeadToAVisitedPage()
 {
-    OneVisit history;
-    TFrmSideBar bar(m_shell->FavoritesPath(), &history, nullptr);
-    bar.SetActiveTab(TFrmSideBar::tabHistory);
-    bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    THistoryListView *list = bar.HistoryList();
+    LoopbackServer server;
+    VisitTwoPages(server);
+    Press(Qt::Key_H);
+    THistoryListView *list = SideBar()->HistoryList();
     const THistoryLevelModel *levels = list->Model();
-    QSignalSpy chosen(list, &THistoryListView::URLSelected);
-    TestSupport::DoubleClickItem(list->List(), levels->index(0));
-    TestSupport::DoubleClickItem(list->List(), levels->index(0));
-    QCOMPARE(levels->Level(), THistoryLevelModel::lvPages);
-    TestSupport::DoubleClickItem(list->List(), levels->index(0));
-    QCOMPARE(chosen.count(), 1);
-    QCOMPARE(chosen.at(0).at(0).toString(), QString::fromLatin1(OneVisit::Url));
+    QAbstractItemModelTester tester(list->Model());
+    const auto captions = [levels] {
+        QStringList shown;
+        for (int row = 0; row < levels->rowCount(); ++row)
+            shown.append(levels->index(row).data().toString());
+        return shown;
+    };
+    QTRY_COMPARE(captions(), QStringList{QStringLiteral("今天")});
 
-    auto *up = bar.findChild<QToolButton *>(QStringLiteral("btnLiveUp"));
-    const QList<THistoryLevelModel::TLevel> expected{
-        THistoryLevelModel::lvSites, THistoryLevelModel::lvPeriods, THistoryLevelModel::lvPeriods};
-    for (THistoryLevelModel::TLevel level : expected) {
-        QTest::mouseClick(up, Qt::LeftButton);
-        QCOMPARE(levels->Level(), level);
-    }
+    TestSupport::DoubleClickItem(list->List(), levels->index(0));
+    QCOMPARE(captions(), QStringList{QStringLiteral("127.0.0.1")});
+    // Enter opens a level as a double click does.
+    list->List()->setFocus();
+    list->List()->setCurrentIndex(levels->index(0));
+    QTest::keyClick(list->List(), Qt::Key_Return);
+    QCOMPARE(captions(), (QStringList{QStringLiteral("Weather"), QStringLiteral("今日新闻")}));
+    QVERIFY(levels->index(1).data(Qt::ToolTipRole).toString().contains(QStringLiteral("/news")));
+
+    // A page entry goes to the page in the active page itself.
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    TestSupport::DoubleClickItem(list->List(), levels->index(1));
+    QVERIFY(ShellFixture::WaitForLoad(page));
+    QCOMPARE(page->WebBrowser()->DocumentUrl(), server.Url(QStringLiteral("/news")).toString());
+    QCOMPARE(m_shell->Main().PageTabCount(), 1);
+
+    // Backspace and the up button go back up, and stop at the top.
+    list->List()->setFocus();
+    QTest::keyClick(list->List(), Qt::Key_Backspace);
+    QCOMPARE(levels->Level(), THistoryLevelModel::lvSites);
+    auto *up = SideBar()->findChild<QToolButton *>(QStringLiteral("btnLiveUp"));
+    QTest::mouseClick(up, Qt::LeftButton);
+    QCOMPARE(levels->Level(), THistoryLevelModel::lvPeriods);
+    QVERIFY(!list->GoUp());
+    QCOMPARE(captions(), QStringList{QStringLiteral("今天")});
+}
+
+void TestSideBar::historySearchListsMatchesWhileTyping()
+{
+    LoopbackServer server;
+    VisitTwoPages(server);
+    Press(Qt::Key_H);
+    THistoryListView *list = SideBar()->HistoryList();
+    const THistoryLevelModel *levels = list->Model();
+    QTRY_COMPARE(levels->rowCount(), 1);
+
+    QTest::keyClicks(list->SearchField(), QStringLiteral("weath"));
+    QCOMPARE(levels->Level(), THistoryLevelModel::lvSearch);
     QCOMPARE(levels->rowCount(), 1);
+    QCOMPARE(levels->index(0).data().toString(), QStringLiteral("Weather"));
+    list->SearchField()->clear();
+    list->SearchField()->insert(QStringLiteral("新闻")); // typed through an input method
+    QCOMPARE(levels->rowCount(), 1);
+    QCOMPARE(levels->index(0).data().toString(), QStringLiteral("今日新闻"));
+
+    // Down goes to the matches, Enter opens one; Esc in the field leaves the search.
+    QTest::keyClick(list->SearchField(), Qt::Key_Down);
+    QVERIFY(list->List()->hasFocus());
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QTest::keyClick(list->List(), Qt::Key_Return);
+    QVERIFY(ShellFixture::WaitForLoad(page));
+    QCOMPARE(page->WebBrowser()->DocumentUrl(), server.Url(QStringLiteral("/news")).toString());
+    list->SearchField()->setFocus();
+    QTest::keyClick(list->SearchField(), Qt::Key_Escape);
+    QCOMPARE(levels->Level(), THistoryLevelModel::lvPeriods);
 }
 
 KORVANI_TEST_MAIN(TestSideBar)

@@ -128,12 +128,8 @@ QList<THistoryLevelModel::Entry> THistoryLevelModel::Read() const
 
 THistoryLevelModel::Entry THistoryLevelModel::PeriodEntry(const History::Period &Period)
 {
-    const QString format = QStringLiteral("yyyy-MM-dd");
     Entry entry;
     entry.caption = Period.caption;
-    entry.hint = Period.first == Period.last
-        ? Period.first.toString(format)
-        : Period.first.toString(format) + QStringLiteral(" 至 ") + Period.last.toString(format);
     entry.period = Period;
     return entry;
 }
@@ -143,9 +139,9 @@ THistoryLevelModel::Entry THistoryLevelModel::SiteEntry(const History::Site &Sit
     Entry entry;
     // Local files have no host; they are grouped as the history folder always showed them.
     entry.caption = Site.host.isEmpty() ? QStringLiteral("我的电脑") : Site.host;
-    entry.hint = QStringLiteral("上次访问：") + ShownTime(Site.lastVisit);
     entry.period = m_period;
     entry.host = Site.host;
+    entry.lastVisit = Site.lastVisit;
     return entry;
 }
 
@@ -153,10 +149,29 @@ THistoryLevelModel::Entry THistoryLevelModel::PageEntry(const History::Page &Pag
 {
     Entry entry;
     entry.caption = Page.title.isEmpty() ? Page.url : Page.title;
-    entry.hint =
-        Page.url + QLatin1Char('\n') + QStringLiteral("上次访问：") + ShownTime(Page.lastVisit);
     entry.url = Page.url;
+    entry.lastVisit = Page.lastVisit;
     return entry;
+}
+
+QString THistoryLevelModel::Hint(const Entry &Item) const
+{
+    const QString lastVisit = QStringLiteral("上次访问：") + ShownTime(Item.lastVisit);
+    switch (m_level) {
+    case lvPeriods: {
+        const QString format = QStringLiteral("yyyy-MM-dd");
+        const History::Period &period = Item.period;
+        return period.first == period.last
+            ? period.first.toString(format)
+            : period.first.toString(format) + QStringLiteral(" 至 ") + period.last.toString(format);
+    }
+    case lvSites:
+        return lastVisit;
+    case lvPages:
+    case lvSearch:
+        return Item.url + QLatin1Char('\n') + lastVisit;
+    }
+    return QString();
 }
 
 int THistoryLevelModel::rowCount(const QModelIndex &parent) const
@@ -174,7 +189,7 @@ QVariant THistoryLevelModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return entry.caption;
     case Qt::ToolTipRole:
-        return entry.hint;
+        return Hint(entry);
     case Qt::DecorationRole:
         return isPage ? m_pagePicture : m_level == lvSites ? m_sitePicture : m_folderPicture;
     case UrlRole:

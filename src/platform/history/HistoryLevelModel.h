@@ -39,15 +39,17 @@ private:
     struct Entry
     {
         QString caption;
-        QString hint;
         QString url; // pages only
         History::Period period; // periods and sites
         QString host; // sites only
+        QDateTime lastVisit; // sites and pages
     };
 
     void Show(TLevel Level);
     void Reload();
     QList<Entry> Read() const;
+    // Made only for the entry the pointer rests on: a level may hold tens of thousands.
+    QString Hint(const Entry &Item) const;
     static Entry PeriodEntry(const History::Period &Period);
     Entry SiteEntry(const History::Site &Site) const;
     static Entry PageEntry(const History::Page &Page);

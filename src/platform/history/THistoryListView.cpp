@@ -85,15 +85,21 @@ bool THistoryListView::GoUp()
 
 bool THistoryListView::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Event->type() != QEvent::KeyPress)
+    const bool shortcutAsked = Event->type() == QEvent::ShortcutOverride;
+    if (Event->type() != QEvent::KeyPress && !shortcutAsked)
         return false;
     const int key = static_cast<QKeyEvent *>(Event)->key();
-    if (Watched == m_list && key == Qt::Key_Backspace) {
-        GoUp();
+    // Esc in a search is the field's own, not the window's "停止".
+    if (Watched == m_search && key == Qt::Key_Escape && !m_search->text().isEmpty()) {
+        Event->accept();
+        if (!shortcutAsked)
+            m_search->clear();
         return true;
     }
-    if (Watched == m_search && key == Qt::Key_Escape && !m_search->text().isEmpty()) {
-        m_search->clear();
+    if (shortcutAsked)
+        return false;
+    if (Watched == m_list && key == Qt::Key_Backspace) {
+        GoUp();
         return true;
     }
     if (Watched == m_search && key == Qt::Key_Down) {
