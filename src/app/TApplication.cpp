@@ -9,6 +9,8 @@
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Korvani"));
+    // Ties the windows to the installed desktop entry and its icon.
+    setDesktopFileName(QStringLiteral("org.korvani.korvani"));
     // No display name of its own: the platform would add it to every window caption, and the
     // main window's caption names the product already.
     setFont(InterfaceFont());

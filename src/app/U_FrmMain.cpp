@@ -53,6 +53,15 @@ constexpr int DesignTabStripHeight = 23;
 constexpr int AddressLabelWidth = 60;
 constexpr int BarHeight = 22;
 
+// The program's own icon, built in, so that the window shows it whether installed or not.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/korvani-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 // Told without holding anything up: the browser goes on meanwhile.
 void ShowNotice(QWidget *Window, const QString &Text)
 {
@@ -160,7 +169,7 @@ void TFrmMain::FormShow()
 void TFrmMain::AssignPictures()
 {
     m_commands.AssignPictures();
-    QApplication::setWindowIcon(ThemePicture("web-browser", QStyle::SP_ComputerIcon));
+    QApplication::setWindowIcon(ProgramIcon());
     btnAddress->setIcon(m_commands[TCommandId::Ac_Go]->icon());
     m_siteButton->setIcon(ToolBarImage(4));
     m_favorites->AssignPictures();

@@ -118,6 +118,9 @@ void TestFrmMain::startsWithOneBlankPageAndTheAddressBoxFocused()
     QCOMPARE(main.windowTitle(), QStringLiteral("Korvani2007"));
     // Set, a display name would be added to every caption by the platform: the product twice.
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Korvani"));
+    // Its own icon, built in, also when it is not installed.
+    QTRY_VERIFY(QApplication::windowIcon().availableSizes().contains(QSize(48, 48)));
+    QVERIFY(!QApplication::windowIcon().pixmap(48).isNull());
 
     QCOMPARE(main.PageTabCount(), 1);
     QCOMPARE(main.ShownPageCount(), 1);
