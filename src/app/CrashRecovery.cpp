@@ -32,8 +32,13 @@ void TCrashRecovery::OfferLeftPages()
 void TCrashRecovery::ReopenLeftPages()
 {
     const QStringList left = std::exchange(m_left, {});
-    for (qsizetype i = 0; i < left.size(); ++i)
-        m_pages.OpenPage(left.at(i), i == 0);
+    qsizetype next = 0;
+    // The blank page of the start, still untouched, takes the first of them.
+    TFrmWeb *start = m_pages.Count() == 1 ? m_pages.PageOfTab(0) : nullptr;
+    if (start && start->GetPageUrl() == QLatin1String("about:blank"))
+        start->NavigatePage(left.at(next++), false);
+    for (; next < left.size(); ++next)
+        m_pages.OpenPage(left.at(next), next == 0);
 }
 
 void TCrashRecovery::PagesChanged()

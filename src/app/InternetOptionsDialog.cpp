@@ -117,6 +117,8 @@ QWidget *TInternetOptionsDialog::CreateStoredData()
     history->setEnabled(m_history != nullptr);
     connect(history, &QPushButton::clicked, this, [this] {
         m_history->Clear();
+        // Links to the pages no longer show as visited either.
+        m_profile->clearAllVisitedLinks();
         m_cleared->setText(QStringLiteral("历史记录已清除。"));
     });
     auto *content = new QHBoxLayout;

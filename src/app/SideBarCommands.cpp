@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QScreen>
 
 TSideBarCommands::TSideBarCommands(const TCommands &Commands, TPageList &Pages,
                                    TFavoritesMenu &FavoritesMenu, THistorySource *History,
@@ -98,6 +99,20 @@ void TSideBarCommands::SideBarTopLevelChanged(bool Floating)
     // some other way with both commands clear.
     if (!Floating)
         SetDockPanelShown(AnyChecked());
+    else
+        KeepOnScreen();
+}
+
+void TSideBarCommands::KeepOnScreen()
+{
+    // Dragged out of a tall window, the floating bar would keep the dock's height and reach
+    // past the bottom of the screen.
+    const QRect screen = FSideBar->screen()->availableGeometry();
+    QRect window = FSideBar->geometry();
+    window.setHeight(qMin(window.height(), screen.height() * 2 / 3));
+    window.moveTop(qBound(screen.top(), window.top(), screen.bottom() - window.height()));
+    window.moveLeft(qBound(screen.left(), window.left(), screen.right() - window.width()));
+    FSideBar->setGeometry(window);
 }
 
 void TSideBarCommands::NavigateActivePage(const QString &Url)

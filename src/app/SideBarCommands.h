@@ -32,6 +32,7 @@ private:
     void SideBarClose();
     void OnSideBarPageControlChange();
     void SideBarTopLevelChanged(bool Floating);
+    void KeepOnScreen();
     // Docked only: shows the side bar at a quarter of the window's width, or hides it.
     void SetDockPanelShown(bool Shown);
     bool AnyChecked() const;

@@ -104,7 +104,8 @@ void TestFrmMain::pagesLeftByACrashCanBeReopened()
     QVERIFY(reopen);
     QTest::mouseClick(reopen, Qt::LeftButton);
     QVERIFY(!bar->isVisible());
-    QCOMPARE(next->PageTabCount(), 2);
+    // Into the untouched blank page of the start, not beside it.
+    QCOMPARE(next->PageTabCount(), 1);
     QTRY_COMPARE(next->ActivePage()->GetPageTitle(), QStringLiteral("Kept"));
 
     // A clean close leaves nothing to offer.
