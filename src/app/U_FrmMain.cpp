@@ -2,6 +2,7 @@
 
 #include "app/ApplicationCommands.h"
 #include "app/ContentOptionCommands.h"
+#include "app/DownloadCommands.h"
 #include "app/EditCommands.h"
 #include "app/FavoritesCommands.h"
 #include "app/FindCommands.h"
@@ -89,6 +90,7 @@ void TFrmMain::CreatePageListAndCommands()
     new TOptionsCommands(m_commands, *m_pages, *m_services.settings, m_services.profile, this);
     new TPrintCommands(m_commands, *m_pages, this);
     new TSaveCommands(m_commands, *m_pages, *this, this);
+    new TDownloadCommands(m_commands, m_services.profile, *this, this);
     new TOfflineCommands(m_commands, *m_pages, StatusBar, this);
     new TFindCommands(m_commands, *m_pages, MdiClient, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
