@@ -121,7 +121,8 @@ void TDownload::Finished()
     default:
         // The engine itself gives up, as cancelled, a download whose folder it cannot make.
         m_state = m_cancelAsked ? TState::Cancelled : TState::Failed;
-        m_failure = QStringLiteral("无法写入 %1").arg(QFileInfo(m_path).path());
+        if (!m_cancelAsked)
+            m_failure = QStringLiteral("无法写入 %1").arg(QFileInfo(m_path).path());
         QFile::remove(m_temporaryPath);
         break;
     }
