@@ -94,7 +94,7 @@ void BuildMainMenu(QMenuBar *MainMenu, const TCommands &Commands)
     options->addAction(CreateCommandAlias(activex, QStringLiteral("允许下载ACTIVEX"), options));
     AddCommands(options, Commands,
                 {Ac_AllowBkSound, Ac_AllowImage, Ac_AllowJava, Ac_AllowScript, Ac_AllowVideo});
-    AddCommands(tools, Commands, {Ac_IeOption});
+    AddCommands(tools, Commands, {Ac_IeOption, Ac_Downloads});
 
     QMenu *help = MainMenu->addMenu(QStringLiteral("帮助(&H)"));
     AddCommands(help, Commands, {Ac_About});

@@ -3,6 +3,7 @@
 #include "app/ApplicationCommands.h"
 #include "app/ContentOptionCommands.h"
 #include "app/CrashRecovery.h"
+#include "app/DownloadCommands.h"
 #include "app/EditCommands.h"
 #include "app/FavoritesCommands.h"
 #include "app/FindCommands.h"
@@ -127,6 +128,7 @@ void TFrmMain::CreatePageListAndCommands()
                          m_services.history, this);
     new TPrintCommands(m_commands, *m_pages, this);
     new TSaveCommands(m_commands, *m_pages, *this, this);
+    new TDownloadCommands(m_commands, m_services.profile, *this, this);
     new TOfflineCommands(m_commands, *m_pages, StatusBar, this);
     new TFindCommands(m_commands, *m_pages, MdiClient, this);
     m_application = new TApplicationCommands(m_commands, *m_pages, this);

@@ -45,7 +45,8 @@
     X(Ac_SendPageEmail, "文件", "发送邮件页面", "", CommandKeys::None, 44, false, 0, false) \
     X(Ac_SendShotCut, "文件", "桌面快捷方式", "", CommandKeys::None, -1, false, 0, false) \
     X(Ac_HomePage, "查看", "主页", "", CommandKeys::Alt(Qt::Key_Home), 4, false, 0, false) \
-    X(Ac_UnDo, "查看", "撤销", "", CommandKeys::Ctrl(Qt::Key_Z), 23, false, 0, false)
+    X(Ac_UnDo, "查看", "撤销", "", CommandKeys::Ctrl(Qt::Key_Z), 23, false, 0, false) \
+    X(Ac_Downloads, "工具", "下载", "", CommandKeys::Ctrl(Qt::Key_J), -1, false, 0, false)
 
 namespace CommandKeys {
 constexpr QKeyCombination None{};

@@ -135,7 +135,7 @@ void TestCommands::mainMenuHoldsEveryCommandInItsPlace()
     QCOMPARE(Entries(Submenu(view, QStringLiteral("转到"))).join(QLatin1Char('|')),
              QStringLiteral("后退|主页|前进"));
     QMenu *tools = top.at(4)->menu();
-    QCOMPARE(Entries(tools).join(QLatin1Char('|')), QStringLiteral("下载选项>|Internet选项"));
+    QCOMPARE(Entries(tools).join(QLatin1Char('|')), QStringLiteral("下载选项>|Internet选项|下载"));
     QMenu *options = Submenu(tools, QStringLiteral("下载选项"));
     QCOMPARE(Entries(options).join(QLatin1Char('|')),
              QStringLiteral("允许下载ACTIVEX|允许背景音乐|允许下载图片|允许执行JAVA|允许执行Script"

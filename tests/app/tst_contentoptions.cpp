@@ -1,5 +1,6 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "support/LoopbackServer.h"
+#include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
 #include <QSignalSpy>
@@ -37,6 +38,9 @@ private:
     bool LoadServedPage(TFrmWeb *page, const QStringList &refused, QStringList &asked);
 
     std::unique_ptr<LoopbackServer> m_server;
+    // The engine offers the embedded applet, a type it cannot show, as a download: its save
+    // question is cancelled.
+    std::unique_ptr<TestSupport::ModalAnswers> m_saveQuestions;
 };
 
 namespace {
@@ -71,6 +75,8 @@ void TestContentOptions::init()
 {
     ShellTestCase::init();
     m_server = std::make_unique<LoopbackServer>();
+    m_saveQuestions =
+        std::make_unique<TestSupport::ModalAnswers>(QList<TestSupport::ModalAnswer>());
     m_server->AddRoute(QStringLiteral("/content.html"), "text/html", ContentPage);
     m_server->AddRoute(QStringLiteral("/picture.png"), "image/png", QByteArray(16, '\0'));
     m_server->AddRoute(QStringLiteral("/clip.webm"), "video/webm", QByteArray(16, '\0'));
@@ -82,6 +88,7 @@ void TestContentOptions::init()
 
 void TestContentOptions::cleanup()
 {
+    m_saveQuestions.reset();
     m_server.reset();
     ShellTestCase::cleanup();
 }

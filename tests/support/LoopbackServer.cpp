@@ -21,7 +21,7 @@ LoopbackServer::LoopbackServer(QObject *parent) : QTcpServer(parent)
 void LoopbackServer::AddRoute(const QString &path, const QByteArray &contentType,
                               const QByteArray &body, int delayMs)
 {
-    m_routes.insert(path, Route{contentType, body, delayMs, {}, {}});
+    m_routes.insert(path, Route{contentType, body, delayMs, {}, {}, {}, -1});
 }
 
 void LoopbackServer::RequireLogin(const QString &path, const QByteArray &realm,
@@ -30,6 +30,16 @@ void LoopbackServer::RequireLogin(const QString &path, const QByteArray &realm,
     Route &route = m_routes[path];
     route.Realm = realm;
     route.Credentials = QByteArray(user + ':' + password).toBase64();
+}
+
+void LoopbackServer::AddHeader(const QString &path, const QByteArray &header)
+{
+    m_routes[path].Headers += header + "\r\n";
+}
+
+void LoopbackServer::StallAfter(const QString &path, qsizetype bytes)
+{
+    m_routes[path].StallAt = bytes;
 }
 
 void LoopbackServer::UseTls(const QSslConfiguration &configuration)
@@ -68,8 +78,8 @@ void LoopbackServer::Serve(QTcpSocket *socket)
         return;
     const QString path = QString::fromLatin1(requestLine.at(1));
     m_requests.append(path);
-    const Route route =
-        m_routes.value(path, Route{"text/plain", QByteArrayLiteral("not found"), 0, {}, {}});
+    const Route route = m_routes.value(
+        path, Route{"text/plain", QByteArrayLiteral("not found"), 0, {}, {}, {}, -1});
     QTimer::singleShot(route.DelayMs, socket,
                        [socket = QPointer<QTcpSocket>(socket), route, request] {
                            if (socket)
@@ -90,8 +100,11 @@ void LoopbackServer::Answer(QTcpSocket *socket, const Route &route, const QByteA
         socket->disconnectFromHost();
         return;
     }
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + route.ContentType
-                  + "\r\nCache-Control: no-store\r\nConnection: close\r\nContent-Length: "
-                  + QByteArray::number(route.Body.size()) + "\r\n\r\n" + route.Body);
-    socket->disconnectFromHost();
+    const bool stalls = route.StallAt >= 0;
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + route.ContentType + "\r\n" + route.Headers
+                  + "Cache-Control: no-store\r\nConnection: close\r\nContent-Length: "
+                  + QByteArray::number(route.Body.size()) + "\r\n\r\n"
+                  + (stalls ? route.Body.left(route.StallAt) : route.Body));
+    if (!stalls)
+        socket->disconnectFromHost();
 }

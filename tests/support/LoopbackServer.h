@@ -20,6 +20,12 @@ public:
     // The route answers 401 with this realm unless the request logs in with User and Password.
     void RequireLogin(const QString &path, const QByteArray &realm, const QByteArray &user,
                       const QByteArray &password);
+    // One more header line ("Name: value") in the route's answer; after AddRoute, which sets
+    // the route afresh.
+    void AddHeader(const QString &path, const QByteArray &header);
+    // The route sends its head and the first Bytes of its body, then holds the connection open
+    // without a word more, until the server goes: a download that stays running.
+    void StallAfter(const QString &path, qsizetype bytes);
     // Serves over TLS with this certificate and key from now on (addresses become https).
     void UseTls(const QSslConfiguration &configuration);
     QUrl Url(const QString &path) const;
@@ -37,6 +43,8 @@ private:
         int DelayMs;
         QByteArray Realm;
         QByteArray Credentials; // base64 of "user:password", when the route requires a login
+        QByteArray Headers; // extra header lines, each ended by CR LF
+        qsizetype StallAt = -1; // how much of the body is sent before it stalls, -1 for all
     };
     void Serve(QTcpSocket *socket);
     static void Answer(QTcpSocket *socket, const Route &route, const QByteArray &request);

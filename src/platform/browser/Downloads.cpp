@@ -1,0 +1,181 @@
+#include "platform/browser/Downloads.h"
+
+#include "platform/browser/DownloadFiles.h"
+#include "platform/browser/DownloadsWindow.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+using Request = QWebEngineDownloadRequest;
+
+TDownload::TDownload(Request *Download, const QString &Path, bool Replace, QObject *parent)
+    : QObject(parent),
+      m_request(Download),
+      m_path(Path),
+      m_temporaryPath(DownloadFiles::TemporaryPath(Path)),
+      m_replace(Replace)
+{
+    const QFileInfo temporary(m_temporaryPath);
+    Download->setDownloadDirectory(temporary.path());
+    Download->setDownloadFileName(temporary.fileName());
+    const auto progressed = [this] {
+        m_received = m_request->receivedBytes();
+        m_total = m_request->totalBytes();
+        Q_EMIT Changed();
+    };
+    connect(Download, &Request::receivedBytesChanged, this, progressed);
+    connect(Download, &Request::totalBytesChanged, this, progressed);
+    connect(Download, &Request::isFinishedChanged, this, &TDownload::Finished);
+    Download->accept();
+}
+
+QString TDownload::FileName() const
+{
+    return QFileInfo(m_path).fileName();
+}
+
+int TDownload::Percent() const
+{
+    return m_total > 0 ? int(m_received * 100 / m_total) : -1;
+}
+
+QString TDownload::SizeText() const
+{
+    const QLocale locale;
+    const QString received = locale.formattedDataSize(m_received);
+    if (m_state != TState::Running || m_total <= 0)
+        return received;
+    return received + QStringLiteral(" / ") + locale.formattedDataSize(m_total);
+}
+
+QString TDownload::StateText() const
+{
+    switch (m_state) {
+    case TState::Running:
+        return Percent() < 0 ? QStringLiteral("正在下载")
+                             : QStringLiteral("正在下载 %1%").arg(Percent());
+    case TState::Completed:
+        return m_renamed ? QStringLiteral("已完成（同名文件已存在，另存为“%1”）").arg(FileName())
+                         : QStringLiteral("已完成");
+    case TState::Cancelled:
+        return QStringLiteral("已取消");
+    case TState::Failed:
+        break;
+    }
+    return QStringLiteral("失败：") + m_failure;
+}
+
+QString TDownload::StatusText() const
+{
+    switch (m_state) {
+    case TState::Running:
+        return Percent() < 0 ? QStringLiteral("正在下载 %1").arg(FileName())
+                             : QStringLiteral("正在下载 %1：%2%").arg(FileName()).arg(Percent());
+    case TState::Completed:
+        return QStringLiteral("%1 下载完成").arg(FileName());
+    case TState::Cancelled:
+        return QStringLiteral("%1 下载已取消").arg(FileName());
+    case TState::Failed:
+        break;
+    }
+    return QStringLiteral("%1 下载失败：%2").arg(FileName(), m_failure);
+}
+
+void TDownload::Cancel()
+{
+    if (m_state != TState::Running || !m_request)
+        return;
+    m_cancelAsked = true;
+    m_request->cancel();
+}
+
+void TDownload::Finished()
+{
+    if (!m_request || !m_request->isFinished())
+        return;
+    m_request->disconnect(this);
+    m_request->deleteLater();
+    switch (m_request->state()) {
+    case Request::DownloadCompleted:
+        m_received = m_request->receivedBytes();
+        if (const QString kept = DownloadFiles::Complete(m_temporaryPath, m_path, m_replace);
+            kept.isEmpty()) {
+            m_state = TState::Failed;
+            m_failure = QStringLiteral("无法保存为 %1").arg(m_path);
+        } else {
+            m_state = TState::Completed;
+            m_renamed = kept != m_path;
+            m_path = kept;
+        }
+        break;
+    case Request::DownloadInterrupted:
+        m_state = TState::Failed;
+        m_failure = m_request->interruptReasonString();
+        QFile::remove(m_temporaryPath);
+        break;
+    default:
+        // The engine itself gives up, as cancelled, a download whose folder it cannot make.
+        m_state = m_cancelAsked ? TState::Cancelled : TState::Failed;
+        if (!m_cancelAsked)
+            m_failure = QStringLiteral("无法写入 %1").arg(QFileInfo(m_path).path());
+        QFile::remove(m_temporaryPath);
+        break;
+    }
+    Q_EMIT Changed();
+}
+
+TDownloadList::TDownloadList(QWebEngineProfile *Profile, QWidget *Window)
+    : QObject(Window), m_window(Window), m_list(new TDownloadsWindow(Window))
+{
+    connect(Profile, &QWebEngineProfile::downloadRequested, this, &TDownloadList::Requested);
+}
+
+void TDownloadList::ShowWindow()
+{
+    m_list->show();
+    m_list->raise();
+}
+
+void TDownloadList::Requested(Request *Download)
+{
+    // Taken already: the save command follows the pages it saves itself.
+    if (Download->state() != Request::DownloadRequested)
+        return;
+    const QString path = AskWhere(Download);
+    if (path.isEmpty()) {
+        Download->cancel();
+        return;
+    }
+    auto *download = new TDownload(Download, path, QFileInfo::exists(path), this);
+    connect(download, &TDownload::Changed, this,
+            [this, download] { Q_EMIT StatusText(download->StatusText()); });
+    m_list->Add(download);
+    ShowWindow();
+    Q_EMIT StatusText(download->StatusText());
+}
+
+QString TDownloadList::AskWhere(const Request *Download)
+{
+    QFileDialog dialog(m_window, QStringLiteral("保存文件"));
+    dialog.setObjectName(QStringLiteral("SaveDownload"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // The folder is offered even before anything was ever downloaded.
+    QDir().mkpath(folder);
+    dialog.setDirectory(folder);
+    // A saved page suggests no name of its own, only the file the engine would write.
+    const QString suggested = Download->suggestedFileName().isEmpty()
+        ? Download->downloadFileName()
+        : Download->suggestedFileName();
+    dialog.selectFile(DownloadFiles::SafeName(suggested));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
