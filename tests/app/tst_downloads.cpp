@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QWebEnginePage>
 
+using TestSupport::AnswerMessage;
 using TestSupport::Dismiss;
 using TestSupport::ModalAnswers;
 
@@ -73,20 +74,6 @@ TestSupport::ModalAnswer SaveTo(const QString &Path, Offer *Offered = nullptr)
         }
         name->setText(Path);
         QMetaObject::invokeMethod(dialog, "accept");
-    };
-}
-
-// Answers a message box with one of its buttons, noting its text first.
-TestSupport::ModalAnswer Answer(QMessageBox::StandardButton Button, QString *Text)
-{
-    return [Button, Text](QWidget *Modal) {
-        auto *box = qobject_cast<QMessageBox *>(Modal);
-        if (!box || !box->button(Button)) {
-            Dismiss(Modal);
-            return;
-        }
-        *Text = box->text();
-        QTest::mouseClick(box->button(Button), Qt::LeftButton);
     };
 }
 
@@ -291,7 +278,8 @@ void TestDownloads::existingFileIsReplacedOnlyWhenAgreed()
     QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("kept") == 4);
     existing.close();
     QString question;
-    ModalAnswers modals({SaveTo(path), Answer(QMessageBox::StandardButton(button), &question)});
+    ModalAnswers modals(
+        {SaveTo(path), AnswerMessage(QMessageBox::StandardButton(button), &question)});
     Navigate(server, QStringLiteral("/file.bin"), modals, modalCount);
 
     QVERIFY2(question.contains(QLatin1String("file.bin")), qPrintable(question));

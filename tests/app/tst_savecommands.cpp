@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
+using TestSupport::AnswerMessage;
 using TestSupport::Dismiss;
 using TestSupport::ModalAnswers;
 
@@ -36,20 +37,6 @@ TestSupport::ModalAnswer SaveAs(int FormIndex, const QString &Path)
             QTest::keyClick(types, Qt::Key_Down);
         name->setText(Path);
         QMetaObject::invokeMethod(dialog, "accept");
-    };
-}
-
-// Answers a message box with one of its buttons, noting its text first.
-TestSupport::ModalAnswer Answer(QMessageBox::StandardButton Button, QString *Text)
-{
-    return [Button, Text](QWidget *Modal) {
-        auto *box = qobject_cast<QMessageBox *>(Modal);
-        if (!box || !box->button(Button)) {
-            Dismiss(Modal);
-            return;
-        }
-        *Text = box->text();
-        QTest::mouseClick(box->button(Button), Qt::LeftButton);
     };
 }
 
@@ -77,7 +64,7 @@ private:
 QString TestSaveCommands::SwitchOffline(QMessageBox::StandardButton Button)
 {
     QString text;
-    ModalAnswers modals({Answer(Button, &text)});
+    ModalAnswers modals({AnswerMessage(Button, &text)});
     m_shell->Action("Ac_OffLine")->trigger();
     return text;
 }

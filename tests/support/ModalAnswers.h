@@ -66,6 +66,21 @@ private:
     QStringList m_seen;
 };
 
+// Answers a message box with one of its standard buttons, noting its text first; any other
+// window is dismissed.
+inline ModalAnswer AnswerMessage(QMessageBox::StandardButton Button, QString *Text)
+{
+    return [Button, Text](QWidget *Modal) {
+        auto *box = qobject_cast<QMessageBox *>(Modal);
+        if (!box || !box->button(Button)) {
+            Dismiss(Modal);
+            return;
+        }
+        *Text = box->text();
+        QTest::mouseClick(box->button(Button), Qt::LeftButton);
+    };
+}
+
 // Clicks the button with this caption with the mouse, as a person answers a dialog. Without
 // such a button the test fails, and the window is closed all the same.
 inline void ClickButton(QWidget *Modal, const QString &Caption)
