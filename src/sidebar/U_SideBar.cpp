@@ -4,7 +4,9 @@
 #include "platform/history/THistoryListView.h"
 #include "platform/shell/ThemePicture.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QListView>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
@@ -160,9 +162,17 @@ void TFrmSideBar::SetActiveTab(quint8 Tab)
     FActiveTab = Tab;
     if (Tab != tabFavorite && Tab != tabHistory)
         return;
+    // The keyboard stays in the side bar when it was there: the tab going away would hand it
+    // to whatever comes next in the window, a link of the page.
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     // Only a switch by the user counts as a change of tab.
     const QSignalBlocker quiet(PageControl);
     PageControl->setCurrentIndex(Tab);
+    if (hadFocus) {
+        QWidget *view =
+            Tab == tabFavorite ? static_cast<QWidget *>(m_favoritesTree) : HistoryListView->List();
+        view->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TFrmSideBar::FavoritesTreeGetImageIndex(const QModelIndex &Node, int &ImageIndex) const

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void organizeReloadsTheTree();
     void historyLevelsLeadToAVisitedPage();
     void historySearchListsMatchesWhileTyping();
+    void keyboardStaysInTheSideBarWhenTheTabChanges();
 
 private:
     TFrmSideBar *SideBar() const { return m_shell->Main().findChild<TFrmSideBar *>(); }
@@ -391,6 +392,20 @@ void TestSideBar::historySearchListsMatchesWhileTyping()
     list->SearchField()->setFocus();
     QTest::keyClick(list->SearchField(), Qt::Key_Escape);
     QCOMPARE(levels->Level(), THistoryLevelModel::lvPeriods);
+}
+
+void TestSideBar::keyboardStaysInTheSideBarWhenTheTabChanges()
+{
+    Press(Qt::Key_H);
+    QLineEdit *search = SideBar()->HistoryList()->SearchField();
+    search->setFocus();
+    QTRY_VERIFY(search->hasFocus());
+
+    QTest::keyClick(search, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(SideBar()->ActiveTab(), TFrmSideBar::tabFavorite);
+    QTRY_VERIFY(SideBar()->FavoritesTree()->hasFocus());
+    QTest::keyClick(SideBar()->FavoritesTree(), Qt::Key_H, Qt::ControlModifier);
+    QTRY_VERIFY(SideBar()->HistoryList()->List()->hasFocus());
 }
 
 KORVANI_TEST_MAIN(TestSideBar)
