@@ -67,8 +67,13 @@ int main(int argc, char *argv[])
     const QString command = arguments.value(0);
     const QString folder = parser.value(folderOption);
     if (command == QLatin1String("list") && arguments.size() == 1) {
-        if (!QFileInfo(folder).isDir())
-            return Fail(QStringLiteral("收藏夹文件夹不存在：%1").arg(folder));
+        // A profile that never kept a favorite has no folder yet: it lists nothing. A folder
+        // named on the command line must be there, or the name is mistaken.
+        if (!QFileInfo(folder).isDir()) {
+            if (parser.isSet(folderOption))
+                return Fail(QStringLiteral("收藏夹文件夹不存在：%1").arg(folder));
+            return 0;
+        }
         List(FavoritesTransfer::ReadTree(folder), 0);
         return 0;
     }

@@ -300,6 +300,22 @@ void TestFavoritesTransfer::commandLineTool()
             != 0);
     QVERIFY(!output.isEmpty());
     QVERIFY(run({QStringLiteral("frobnicate")}) != 0);
+
+    // A fresh profile has no favorites folder yet: its list is empty, not an error; a folder
+    // named on the command line that is not there is one.
+    QProcess fresh;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("fresh")));
+    fresh.setProcessEnvironment(environment);
+    fresh.start(QStringLiteral(KORVANI_FAVORITES_TOOL), {QStringLiteral("list")});
+    QVERIFY(fresh.waitForFinished(30000));
+    QCOMPARE(fresh.exitCode(), 0);
+    QCOMPARE(fresh.readAllStandardOutput() + fresh.readAllStandardError(), QByteArray());
+    QVERIFY(run({QStringLiteral("--folder"), m_dir.filePath(QStringLiteral("typo")),
+                 QStringLiteral("list")},
+                &output)
+            != 0);
+    QVERIFY2(output.contains(QStringLiteral("收藏夹文件夹不存在")), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(TestFavoritesTransfer)
