@@ -635,6 +635,8 @@ void TestBookmarks::safeFileNameComponent_data()
     QTest::newRow("control characters")
         << (QStringLiteral("a\x01 b\x1F c\x7F d\te") + nul + QStringLiteral("f")) << 255
         << QStringLiteral("a_ b_ c_ d_e_f");
+    QTest::newRow("C1 control characters") << QStringLiteral("a\u0080b\u0085c\u009Fd\u00A0e") << 255
+                                           << QStringLiteral("a_b_c_d\u00A0e");
     QTest::newRow("device") << QStringLiteral("CON") << 255 << QStringLiteral("_CON");
     QTest::newRow("device in lower case") << QStringLiteral("nul") << 255 << QStringLiteral("_nul");
     QTest::newRow("device with extension")

@@ -7,9 +7,11 @@ namespace {
 
 constexpr char16_t Replacement = u'_';
 
+// Control characters, C0, DEL and C1 alike, are invisible in a name and break terminals.
 bool IsForbidden(QChar c)
 {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c);
+    const char16_t code = c.unicode();
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || QStringView(u"/\\:*?\"<>|").contains(c);
 }
 
 // Forbidden characters, and halves of broken surrogate pairs (which have no UTF-8), become "_".
