@@ -31,14 +31,13 @@ void TCrashRecovery::OfferLeftPages()
 
 void TCrashRecovery::ReopenLeftPages()
 {
-    const QStringList left = std::exchange(m_left, {});
-    qsizetype next = 0;
-    // The blank page of the start, still untouched, takes the first of them.
+    QStringList left = std::exchange(m_left, {});
+    // The blank page of the start, still untouched, takes the first of them and stays in front.
     TFrmWeb *start = m_pages.Count() == 1 ? m_pages.PageOfTab(0) : nullptr;
-    if (start && start->GetPageUrl() == QLatin1String("about:blank"))
-        start->NavigatePage(left.at(next++), false);
-    for (; next < left.size(); ++next)
-        m_pages.OpenPage(left.at(next), next == 0);
+    const bool reuseStart = start && start->GetPageUrl() == QLatin1String("about:blank");
+    if (reuseStart)
+        start->NavigatePage(left.takeFirst(), false);
+    m_pages.OpenPages(left, !reuseStart);
 }
 
 void TCrashRecovery::PagesChanged()

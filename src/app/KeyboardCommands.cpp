@@ -25,8 +25,7 @@ TKeyboardCommands::TKeyboardCommands(QMainWindow *Window, TCommands &Commands, T
         [close] { close->trigger(); });
     Add({QKeySequence(Qt::CTRL | Qt::Key_T)}, [blank] { blank->trigger(); });
     // Alt+D is the address label's own mnemonic already.
-    Add({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F6)},
-        [this] { FocusAddress(); });
+    Add({QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F6)}, [this] { FocusAddress(); });
     Add({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
         [this] { StepTab(1); });
     Add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),

@@ -30,6 +30,12 @@ TFrmWeb *TPageList::OpenPage(const QString &Address, bool Activate)
     return new TFrmWeb(Address, Activate, m_uiHandler, m_host);
 }
 
+void TPageList::OpenPages(const QStringList &Addresses, bool FirstInFront)
+{
+    for (qsizetype i = 0; i < Addresses.size(); ++i)
+        OpenPage(Addresses.at(i), FirstInFront && i == 0);
+}
+
 TFrmWeb *TPageList::ActivePage() const
 {
     QMdiSubWindow *window = m_host.frame->currentSubWindow();

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,9 @@ public:
               TUndoMenu *UndoMenu, QObject *parent);
 
     TFrmWeb *OpenPage(const QString &Address, bool Activate);
+    // Opens a page for each address in order, the first in front unless FirstInFront is false,
+    // the rest behind it.
+    void OpenPages(const QStringList &Addresses, bool FirstInFront = true);
     TFrmWeb *ActivePage() const;
     int ShownPageCount() const;
     int Count() const;

@@ -300,8 +300,7 @@ void TFrmMain::OpenRequestedPages(const QStringList &Addresses)
         RunCommand(TCommandId::Ac_Blank);
         return;
     }
-    for (qsizetype i = 0; i < Addresses.size(); ++i)
-        OpenPage(Addresses.at(i), i == 0);
+    m_pages->OpenPages(Addresses);
 }
 
 TFrmWeb *TFrmMain::ActivePage() const

@@ -11,6 +11,21 @@
 
 namespace {
 
+// Asks with a safe answer, the default and Esc's, and where Risky is given a risky one; true
+// when the person chose the risky one.
+bool ChoseRisky(QWidget *Parent, QMessageBox::Icon Icon, const QString &Title, const QString &Text,
+                const QString &Safe, const QString &Risky)
+{
+    QMessageBox question(Icon, Title, Text, QMessageBox::NoButton, Parent);
+    QPushButton *safe = question.addButton(Safe, QMessageBox::RejectRole);
+    QPushButton *risky =
+        Risky.isEmpty() ? nullptr : question.addButton(Risky, QMessageBox::AcceptRole);
+    question.setDefaultButton(safe);
+    question.setEscapeButton(safe);
+    question.exec();
+    return risky && question.clickedButton() == risky;
+}
+
 QString SiteName(const QUrl &Url)
 {
     return Url.host().isEmpty() ? Url.toDisplayString() : Url.host();
@@ -99,17 +114,13 @@ void TSiteQuestions::AskPermission(const QUrl &Origin, QWebEnginePage::Feature F
         return;
     }
     Q_EMIT m_page->DialogRequested();
-    QMessageBox question(QMessageBox::Question, QStringLiteral("网站请求权限"),
-                         QStringLiteral("%1 想要%2。").arg(SiteName(Origin), feature),
-                         QMessageBox::NoButton, m_page->DialogParent());
-    QPushButton *allow = question.addButton(QStringLiteral("允许"), QMessageBox::AcceptRole);
-    QPushButton *deny = question.addButton(QStringLiteral("拒绝"), QMessageBox::RejectRole);
-    question.setDefaultButton(deny);
-    question.setEscapeButton(deny);
-    question.exec();
-    if (!m_page)
+    const QPointer<TSiteQuestions> self(this);
+    const bool allowed =
+        ChoseRisky(m_page->DialogParent(), QMessageBox::Question, QStringLiteral("网站请求权限"),
+                   QStringLiteral("%1 想要%2。").arg(SiteName(Origin), feature),
+                   QStringLiteral("拒绝"), QStringLiteral("允许"));
+    if (!self || !m_page)
         return; // the page went while the person was asked
-    const bool allowed = question.clickedButton() == allow;
     Decisions().SetPermission(Origin, Feature, allowed);
     m_page->setFeaturePermission(Origin, Feature,
                                  allowed ? QWebEnginePage::PermissionGrantedByUser
@@ -151,21 +162,19 @@ void TSiteQuestions::AskAboutCertificate(QWebEngineCertificateError Error)
     Error.defer();
     QTimer::singleShot(0, this, [this, Error, host]() mutable {
         Q_EMIT m_page->DialogRequested();
-        QString text = QStringLiteral("无法确认 %1 的身份：%2\n\n"
-                                      "若继续前往，他人可能看到或篡改您与该网站之间传送的内容，"
-                                      "例如密码和付款信息。")
-                           .arg(host, CertificateText(Error.type()));
-        QMessageBox question(QMessageBox::Warning, QStringLiteral("此连接不安全"), text,
-                             QMessageBox::NoButton, m_page->DialogParent());
-        QPushButton *back = question.addButton(QStringLiteral("返回"), QMessageBox::RejectRole);
-        QPushButton *proceed = nullptr;
-        if (Error.isOverridable())
-            proceed = question.addButton(QStringLiteral("继续前往（不安全）"),
-                                         QMessageBox::DestructiveRole);
-        question.setDefaultButton(back);
-        question.setEscapeButton(back);
-        question.exec();
-        if (proceed && question.clickedButton() == proceed) {
+        const QString text =
+            QStringLiteral("无法确认 %1 的身份：%2\n\n"
+                           "若继续前往，他人可能看到或篡改您与该网站之间传送的内容，"
+                           "例如密码和付款信息。")
+                .arg(host, CertificateText(Error.type()));
+        const QPointer<TSiteQuestions> self(this);
+        const bool proceed =
+            ChoseRisky(m_page->DialogParent(), QMessageBox::Warning, QStringLiteral("此连接不安全"),
+                       text, QStringLiteral("返回"),
+                       Error.isOverridable() ? QStringLiteral("继续前往（不安全）") : QString());
+        if (!self || !m_page)
+            return;
+        if (proceed) {
             Decisions().PassCertificateErrors(host);
             Error.acceptCertificate();
         } else {
