@@ -114,3 +114,9 @@ QString UniqueFileName(const QString &base, const QString &extension,
             return name;
     }
 }
+
+bool CouldBeRewritten(const QString &name)
+{
+    Q_UNUSED(name);
+    return true;
+}

@@ -15,3 +15,7 @@ QString SafeFileNameComponent(const QString &title, int maxBytes);
 // itself must leave room for a character.
 QString UniqueFileName(const QString &base, const QString &extension,
                        const std::function<bool(const QString &)> &taken, int maxBytes = 255);
+
+// Whether name may be a rewritten form of some other title (replaced characters, a cut, a
+// number added): only then is the true title worth looking up.
+bool CouldBeRewritten(const QString &name);

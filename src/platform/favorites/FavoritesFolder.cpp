@@ -75,6 +75,16 @@ QString ReadShortcutUrl(const QString &FilePath)
     return InternetShortcut::ReadUrl(file.readAll());
 }
 
+InternetShortcut::Shortcut ReadShortcut(const QString &FilePath)
+{
+    return InternetShortcut::Shortcut{ReadShortcutUrl(FilePath), QString(), 0};
+}
+
+QString Title(const QFileInfo &Info)
+{
+    return Info.isDir() ? Info.fileName() : Info.completeBaseName();
+}
+
 namespace {
 bool IsShortcut(const QString &Path)
 {

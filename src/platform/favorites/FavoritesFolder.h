@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/favorites/InternetShortcut.h"
+
 #include <QFileInfo>
 #include <QList>
 #include <QString>
@@ -31,6 +33,11 @@ Listing List(const QString &Path);
 
 // The address stored in a shortcut file, or an empty string when it cannot be read.
 QString ReadShortcutUrl(const QString &FilePath);
+// Everything a shortcut file holds; empty when it cannot be read.
+InternetShortcut::Shortcut ReadShortcut(const QString &FilePath);
+// The title a folder or shortcut shows: the true title kept with it while its file name is still
+// the safe form of that title, or else the file name (without ".url").
+QString Title(const QFileInfo &Info);
 
 // Changes to the folder, each confined to it: a name always becomes one safe file-name
 // component, and an existing entry is never overwritten (a name in use, also ignoring case,

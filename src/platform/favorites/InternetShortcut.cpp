@@ -109,4 +109,14 @@ QByteArray Write(const QString &Url)
     return "[InternetShortcut]\r\nURL=" + ascii + "\r\n";
 }
 
+Shortcut Read(const QByteArray &data)
+{
+    return Shortcut{ReadUrl(data), QString(), 0};
+}
+
+QByteArray Write(const Shortcut &Content)
+{
+    return Write(Content.url);
+}
+
 } // namespace InternetShortcut
