@@ -626,7 +626,7 @@ void TestBookmarks::safeFileNameComponent_data()
     QTest::newRow("ordinary") << QStringLiteral("Qt 文档 - 首页") << 255
                               << QStringLiteral("Qt 文档 - 首页");
     QTest::newRow("dot") << QStringLiteral(".") << 255 << QStringLiteral("_");
-    QTest::newRow("dot dot") << QStringLiteral("..") << 255 << QStringLiteral("_");
+    QTest::newRow("dot dot") << QStringLiteral("..") << 255 << QStringLiteral("__");
     QTest::newRow("leading dot") << QStringLiteral(".config 说明") << 255
                                  << QStringLiteral("_config 说明");
     QTest::newRow("path separators") << QStringLiteral("a/b\\c") << 255 << QStringLiteral("a_b_c");
@@ -648,18 +648,18 @@ void TestBookmarks::safeFileNameComponent_data()
         << QStringLiteral("LPT9.tar.gz") << 255 << QStringLiteral("_LPT9.tar.gz");
     QTest::newRow("superscript port") << QStringLiteral("COM¹") << 255 << QStringLiteral("_COM¹");
     QTest::newRow("console input") << QStringLiteral("conin$") << 255 << QStringLiteral("_conin$");
-    QTest::newRow("device behind a trailing dot")
-        << QStringLiteral("aux.") << 255 << QStringLiteral("_aux");
+    QTest::newRow("trailing dot after a device name")
+        << QStringLiteral("aux.") << 255 << QStringLiteral("aux_");
     QTest::newRow("longer than a device")
         << QStringLiteral("CONSOLE") << 255 << QStringLiteral("CONSOLE");
     QTest::newRow("port 10") << QStringLiteral("COM10") << 255 << QStringLiteral("COM10");
     QTest::newRow("trailing dots and spaces")
-        << QStringLiteral("报告. . .") << 255 << QStringLiteral("报告");
+        << QStringLiteral("报告. . .") << 255 << QStringLiteral("报告_");
     QTest::newRow("surrounding white space")
         << QStringLiteral(" \u3000标题\t\n") << 255 << QStringLiteral("标题");
     QTest::newRow("empty") << QString() << 255 << QStringLiteral("未命名");
     QTest::newRow("only spaces") << QStringLiteral("   ") << 255 << QStringLiteral("未命名");
-    QTest::newRow("only dots and spaces") << QStringLiteral(" . . ") << 255 << QStringLiteral("_");
+    QTest::newRow("only dots and spaces") << QStringLiteral(" . . ") << 255 << QStringLiteral("__");
     QTest::newRow("long ASCII") << QString(300, u'a') << 255 << QString(255, u'a');
     QTest::newRow("Chinese cut between characters")
         << QStringLiteral("书签").repeated(10) << 10 << QStringLiteral("书签书");
@@ -668,7 +668,7 @@ void TestBookmarks::safeFileNameComponent_data()
         << (QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00)) << 255
         << QStringLiteral("_x_");
     QTest::newRow("cut leaves a trailing dot")
-        << QStringLiteral("abc.def") << 4 << QStringLiteral("abc");
+        << QStringLiteral("abc.def") << 4 << QStringLiteral("abc_");
     QTest::newRow("cut leaves a device") << QStringLiteral("CONSOLE") << 3 << QStringLiteral("_CO");
     QTest::newRow("fallback cut") << QString() << 5 << QStringLiteral("未");
     QTest::newRow("no room for the fallback") << QString() << 2 << QStringLiteral("_");
