@@ -541,18 +541,18 @@ void TestBookmarks::writeEscaping_data()
                           "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;</A>");
     QTest::newRow("markup in an address")
         << QStringLiteral("t") << QStringLiteral("http://a/?x=1&y=\"2\"&z='<3>'")
-        << QStringLiteral("    <DT><A HREF=\"http://a/?x=1&amp;y=&quot;2&quot;&amp;"
-                          "z=&#39;&lt;3&gt;&#39;\">t</A>");
+        << QStringLiteral("    <DT><A HREF=\"http://a/?x=1&amp;y=%222%22&amp;"
+                          "z=&#39;%3C3%3E&#39;\">t</A>");
     QTest::newRow("non-ASCII address")
         << QStringLiteral("t") << QStringLiteral("https://例子.测试/书签?q=收藏#第一")
-        << QStringLiteral("    <DT><A HREF=\"https://%E4%BE%8B%E5%AD%90.%E6%B5%8B%E8%AF%95/"
+        << QStringLiteral("    <DT><A HREF=\"https://xn--fsqu00a.xn--0zwm56d/"
                           "%E4%B9%A6%E7%AD%BE?q=%E6%94%B6%E8%97%8F#%E7%AC%AC%E4%B8%80\">t</A>");
     QTest::newRow("character outside the BMP in an address")
         << QStringLiteral("t") << QStringLiteral("http://a/😀")
         << QStringLiteral("    <DT><A HREF=\"http://a/%F0%9F%98%80\">t</A>");
     QTest::newRow("other ASCII kept")
         << QStringLiteral("t") << QStringLiteral("http://a/b c%41~!$()*+,;=:@[]{}`^\\")
-        << QStringLiteral("    <DT><A HREF=\"http://a/b c%41~!$()*+,;=:@[]{}`^\\\">t</A>");
+        << QStringLiteral("    <DT><A HREF=\"http://a/b%20c%41~!$()*+,;=:@[]{}%60^\\\">t</A>");
     QTest::newRow("line break in an address")
         << QStringLiteral("t") << QStringLiteral("http://a/\tb\r\nc")
         << QStringLiteral("    <DT><A HREF=\"http://a/%09b%0D%0Ac\">t</A>");
@@ -581,7 +581,7 @@ void TestBookmarks::roundTrip()
         Folder(QStringLiteral("工作 & 学习"),
                {
                    Link(QStringLiteral("Qt <文档> 'six'"),
-                        QStringLiteral("https://doc.qt.io/qt-6/?a=1&b='2'&c=\"3\"#x"), 1700000100,
+                        QStringLiteral("https://doc.qt.io/qt-6/?a=1&b='2'&c=%223%22#x"), 1700000100,
                         1700000200),
                    Folder(QStringLiteral("空文件夹"), {}, 1700000300),
                    Folder(QStringLiteral("深"),

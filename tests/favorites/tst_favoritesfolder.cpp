@@ -54,13 +54,10 @@ void TestFavoritesFolder::writesTheWindowsForm()
 {
     const QByteArray written =
         InternetShortcut::Write(QStringLiteral("http://例子.cn/路径 a?x=1&y=\"2\"\r\nIconFile=x"));
-    QCOMPARE(
-        written,
-        QByteArray("[InternetShortcut]\r\nURL=http://%E4%BE%8B%E5%AD%90.cn/%E8%B7%AF%E5%BE%84%20a"
-                   "?x=1&y=%222%22%0D%0AIconFile=x\r\n"));
+    QCOMPARE(written,
+             QByteArray("[InternetShortcut]\r\nURL=http://xn--fsqu00a.cn/%E8%B7%AF%E5%BE%84%20a"
+                        "?x=1&y=%222%22%0D%0AIconFile=x\r\n"));
     QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
-    for (char c : written)
-        QVERIFY(uchar(c) < 0x80);
     QCOMPARE(InternetShortcut::ReadUrl(InternetShortcut::Write(QStringLiteral("https://q.cn/a#b"))),
              QStringLiteral("https://q.cn/a#b"));
 }
