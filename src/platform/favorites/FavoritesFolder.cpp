@@ -138,9 +138,9 @@ QString FreeNameExcept(const QString &Folder, const QString &Title, const QStrin
     TUniqueNames names(MaxNameBytes);
     QDirIterator it(Folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
-        const QString name = QFileInfo(it.next()).fileName();
-        if (name != Except)
-            names.Add(name);
+        it.next();
+        if (it.fileName() != Except)
+            names.Add(it.fileName());
     }
     return names.Take(Title, Extension);
 }
