@@ -584,14 +584,14 @@ public:
         QAbstractItemModelTester(m_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     // The caption that the entry at Path shows.
-    QString Caption(const QString &Path) const
+    QString Caption(const QString &Path)
     {
-        const QModelIndex entry = m_model->IndexOf(Path);
+        const QModelIndex entry = m_model->Reveal(Path);
         return entry.isValid() ? entry.data().toString() : QStringLiteral("(not listed)");
     }
     bool Select(const QString &Path)
     {
-        m_tree->setCurrentIndex(m_model->IndexOf(Path));
+        m_tree->setCurrentIndex(m_model->Reveal(Path));
         return m_tree->currentIndex().isValid();
     }
     void Click(const QString &Caption)

@@ -115,20 +115,6 @@ QString TFavoritesModel::Path(const QModelIndex &Item) const
     return Item.isValid() ? NodeOf(Item)->path : QString();
 }
 
-QModelIndex TFavoritesModel::IndexOf(const QString &Path) const
-{
-    std::vector<Node *> pending{m_top.get()};
-    while (!pending.empty()) {
-        Node *node = pending.back();
-        pending.pop_back();
-        if (node != m_top.get() && node->path == Path)
-            return IndexOfNode(node);
-        for (const auto &child : node->children)
-            pending.push_back(child.get());
-    }
-    return {};
-}
-
 void TFavoritesModel::Reload()
 {
     beginResetModel();

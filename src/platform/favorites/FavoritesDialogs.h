@@ -22,8 +22,6 @@ public:
 
     QModelIndex Root() const { return index(0, 0); }
     QString Path(const QModelIndex &Item) const;
-    // The item read so far for this path, if any.
-    QModelIndex IndexOf(const QString &Path) const;
     // Forgets everything read, to read it afresh from the root.
     void Reload();
     // The entry at Path, reading the folders down to it.
