@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
@@ -129,6 +130,73 @@ void CreatePlainly(const BookmarkNode &root, const QString &target)
     }
 }
 
+// Waits, event by event, until the widget has painted once; false if it never did.
+bool WaitForPaint(QWidget *widget)
+{
+    struct PaintWatch : QObject
+    {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    widget->installEventFilter(&watch);
+    QElapsedTimer limit;
+    limit.start();
+    while (!watch.painted && limit.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    widget->removeEventFilter(&watch);
+    return watch.painted;
+}
+
+// Opening the favorites menu as a person does, on a fresh window over Folder: the menu made,
+// shown and painted, then its first sub-menu shown and painted. Gives both times.
+std::pair<double, double> OpenMenu(const QString &folder)
+{
+    QMainWindow window;
+    window.show();
+    TFavoritesMenu menu(&window);
+    menu.SetFavoritesPath(folder);
+    const double top = Milliseconds([&] {
+        menu.CreateMenu(window.menuBar(), 1);
+        menu.Menu()->popup(QPoint(0, 0));
+        WaitForPaint(menu.Menu());
+    });
+    QMenu *submenu = nullptr;
+    for (QAction *entry : menu.Menu()->actions())
+        submenu = submenu ? submenu : entry->menu();
+    const double sub = !submenu ? 0 : Milliseconds([&] {
+        submenu->popup(QPoint(200, 0));
+        WaitForPaint(submenu);
+    });
+    return {top, sub};
+}
+
+// Opening the top menu over 10,000 favorites (100 folders of 100, 5 shortcuts beside them) and
+// over 1,000 shortcuts with no folder, against the goal of one frame; and opening a folder of
+// 100, what a sub-menu filled on every show would cost each time.
+void ReportOpeningMenus(const QString &scratch)
+{
+    // Each tree's top is its "文件夹 0": 5 or 1,000 shortcuts, and in the first 100 folders.
+    const QString wide = scratch + QStringLiteral("/wide");
+    MakeShortcutTree(wide, 1, 5);
+    MakeShortcutTree(wide + QStringLiteral("/文件夹 0"), 100, 100);
+    const QString flat = scratch + QStringLiteral("/flat");
+    MakeShortcutTree(flat, 1, 1000);
+    QList<double> wideTop, flatTop, subTimes;
+    for (int run = 0; run < Runs; ++run) {
+        const auto [top, sub] = OpenMenu(wide + QStringLiteral("/文件夹 0"));
+        wideTop << top;
+        subTimes << sub;
+        flatTop << OpenMenu(flat + QStringLiteral("/文件夹 0")).first;
+    }
+    std::printf("open the menu, 100 folders of 100   %9.1f ms   (goal 16 ms)\n", Median(wideTop));
+    std::printf("open the menu, 1,000 at its top     %9.1f ms   (goal 16 ms)\n", Median(flatTop));
+    std::printf("open a folder of 100                %9.1f ms\n", Median(subTimes));
+}
+
 } // namespace
 
 void BenchUntitledNames();
@@ -180,6 +248,7 @@ int main(int argc, char *argv[])
         },
         [&](int) { ScanAndRead(exported); });
     Report("export, 50,000 bookmarks", exportTime, "read the files", read);
+    ReportOpeningMenus(scratch.path());
     BenchUntitledNames();
     return 0;
 }

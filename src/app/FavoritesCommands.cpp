@@ -8,6 +8,68 @@
 #include "platform/favorites/TFavoritesTransfer.h"
 #include "platform/shell/ErrorReport.h"
 
+#include <QWebEnginePage>
+
+namespace {
+
+const QLatin1String BookmarkletScheme("javascript:");
+
+int HexValue(char Digit)
+{
+    if (Digit >= '0' && Digit <= '9')
+        return Digit - '0';
+    const char lower = char(Digit | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// Percent-decoding as browsers do it: a "%" without two hex digits after it stays as it is.
+QByteArray PercentDecoded(const QByteArray &Text)
+{
+    QByteArray bytes;
+    bytes.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const int high = Text.at(i) == '%' && i + 2 < Text.size() ? HexValue(Text.at(i + 1)) : -1;
+        const int low = high < 0 ? -1 : HexValue(Text.at(i + 2));
+        if (low < 0) {
+            bytes += Text.at(i);
+            continue;
+        }
+        bytes += char(high * 16 + low);
+        i += 2;
+    }
+    return bytes;
+}
+
+// The script of a bookmarklet, or a null string for any other address. Read as browsers parse
+// an address: blanks and control characters around it and tabs and line breaks inside it do not
+// count, and the script is what follows the scheme, percent-decoded, in UTF-8.
+QString BookmarkletScript(const QString &Address)
+{
+    qsizetype from = 0;
+    qsizetype to = Address.size();
+    while (from < to && Address.at(from).unicode() <= u' ')
+        ++from;
+    while (to > from && Address.at(to - 1).unicode() <= u' ')
+        --to;
+    QString text = Address.mid(from, to - from);
+    text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    if (!text.startsWith(BookmarkletScheme, Qt::CaseInsensitive))
+        return QString();
+    return QString::fromUtf8(PercentDecoded(text.mid(BookmarkletScheme.size()).toUtf8()));
+}
+
+} // namespace
+
+bool RunBookmarklet(TFrmWeb *Page, const QString &Address)
+{
+    const QString script = BookmarkletScript(Address);
+    if (script.isNull())
+        return false;
+    if (Page)
+        Page->WebBrowser()->page()->runJavaScript(script);
+    return true;
+}
+
 TFavoritesCommands::TFavoritesCommands(const QString &FavoritesPath, TPageList &Pages,
                                        QWidget *Window)
     : QObject(Window), m_pages(Pages), m_window(Window), m_favoritesMenu(new TFavoritesMenu(Window))
@@ -69,7 +131,10 @@ void TFavoritesCommands::FavoritesMenuExportClick(QString &LocalPath)
 
 void TFavoritesCommands::FavoritesMenuURLSelected(const QString &Url)
 {
-    ErrorReport::Guard([&] { m_pages.OpenPage(Url, false); });
+    ErrorReport::Guard([&] {
+        if (!RunBookmarklet(m_pages.ActivePage(), Url))
+            m_pages.OpenPage(Url, false);
+    });
 }
 
 void TFavoritesCommands::FavoritesMenuItemImageIndex(QAction *, int MenuType, int &ImageIndex)

@@ -7,10 +7,16 @@ class QFileDialog;
 class QMenuBar;
 class QWidget;
 class TFavoritesMenu;
+class TFrmWeb;
 class TPageList;
 
+// Runs Address in Page's document when it is a bookmarklet (a "javascript:" address, read as
+// browsers read it) and says whether it was one. A bookmarklet opens no page of its own: without
+// a page it does nothing.
+bool RunBookmarklet(TFrmWeb *Page, const QString &Address);
+
 // The favorites menu over the favorites folder, with its import and export file prompts and its
-// pictures; a chosen favorite opens in a new page.
+// pictures; a chosen favorite opens in a new page, and a bookmarklet runs in the active one.
 class TFavoritesCommands : public QObject
 {
     Q_OBJECT

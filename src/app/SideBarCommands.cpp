@@ -1,6 +1,7 @@
 #include "app/SideBarCommands.h"
 
 #include "app/CommandTable.h"
+#include "app/FavoritesCommands.h"
 #include "app/PageList.h"
 #include "page/U_WebForm.h"
 #include "platform/favorites/TFavoritesMenu.h"
@@ -118,7 +119,8 @@ void TSideBarCommands::KeepOnScreen()
 void TSideBarCommands::NavigateActivePage(const QString &Url)
 {
     ErrorReport::Guard([&] {
-        if (TFrmWeb *page = m_pages.ActivePage())
+        TFrmWeb *page = m_pages.ActivePage();
+        if (page && !RunBookmarklet(page, Url))
             page->NavigatePage(Url, false);
     });
 }

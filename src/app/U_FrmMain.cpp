@@ -296,11 +296,17 @@ void TFrmMain::StatusBarResize()
 
 void TFrmMain::OpenRequestedPages(const QStringList &Addresses)
 {
-    if (Addresses.isEmpty()) {
+    // A bookmarklet (from a shortcut, say) runs in the page in front and opens none of its own.
+    QStringList pages;
+    for (const QString &address : Addresses) {
+        if (!RunBookmarklet(ActivePage(), address))
+            pages.append(address);
+    }
+    if (pages.isEmpty() && (Addresses.isEmpty() || ShownPageCount() == 0)) {
         RunCommand(TCommandId::Ac_Blank);
         return;
     }
-    m_pages->OpenPages(Addresses);
+    m_pages->OpenPages(pages);
 }
 
 TFrmWeb *TFrmMain::ActivePage() const

@@ -36,8 +36,9 @@ void TFavoritesMenu::Rebuild()
         return;
     RemoveEntries();
     AddCommands();
-    QStringList ancestors{QFileInfo(m_favoritesPath).canonicalFilePath()};
-    FillFolder(m_menu, FavoritesFolder::List(m_favoritesPath), ancestors);
+    disconnect(m_fillTop);
+    m_fillTop =
+        FillWhenShown(m_menu, m_favoritesPath, {QFileInfo(m_favoritesPath).canonicalFilePath()});
 }
 
 void TFavoritesMenu::RemoveEntries()
@@ -127,41 +128,50 @@ void TFavoritesMenu::OrganizeFavorites()
     Rebuild();
 }
 
-void TFavoritesMenu::FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Listing,
-                                QStringList &Ancestors)
+QMetaObject::Connection TFavoritesMenu::FillWhenShown(QMenu *Menu, const QString &Path,
+                                                      const QStringList &Ancestors)
 {
-    for (const FavoritesFolder::Entry &entry : Listing.entries) {
-        if (entry.isFolder) {
-            AddFolder(Menu, entry.name, entry.path, Ancestors);
-            continue;
-        }
-        QAction *item = AddItem(Menu, MenuCaption::Cut(entry.name), mtShortcut);
-        item->setToolTip(entry.name);
-        const QString file = entry.path;
-        // The address is read when the entry is chosen, so it is always the file's current one.
-        connect(item, &QAction::triggered, this, [this, file] {
-            const QString url = FavoritesFolder::ReadShortcutUrl(file);
-            if (!url.isEmpty())
-                Q_EMIT URLSelected(url);
-        });
+    // Once only: a rebuild makes new sub-menus, which are filled afresh when they show.
+    return connect(
+        Menu, &QMenu::aboutToShow, this,
+        [this, Menu, Path, Ancestors] { FillFolder(Menu, Path, Ancestors); },
+        Qt::SingleShotConnection);
+}
+
+void TFavoritesMenu::FillFolder(QMenu *Menu, const QString &Path, const QStringList &Ancestors)
+{
+    for (const FavoritesFolder::Entry &entry : FavoritesFolder::List(Path).entries) {
+        if (entry.isFolder)
+            AddFolder(Menu, entry, Ancestors);
+        else
+            AddShortcut(Menu, entry);
     }
 }
 
-void TFavoritesMenu::AddFolder(QMenu *Parent, const QString &Name, const QString &Path,
-                               QStringList &Ancestors)
+void TFavoritesMenu::AddShortcut(QMenu *Parent, const FavoritesFolder::Entry &Shortcut)
 {
-    const QString canonical = QFileInfo(Path).canonicalFilePath();
-    const bool looping =
-        canonical.isEmpty() || Ancestors.contains(canonical) || Ancestors.size() >= MaxDepth;
-    const FavoritesFolder::Listing listing =
-        looping ? FavoritesFolder::Listing{} : FavoritesFolder::List(Path);
-    const bool readable = listing.readable;
-    auto *submenu = new QMenu(MenuText(Name), Parent);
+    QAction *item = AddItem(Parent, MenuCaption::Cut(Shortcut.name), mtShortcut);
+    item->setToolTip(Shortcut.name);
+    const QString file = Shortcut.path;
+    // The address is read when the entry is chosen, so it is always the file's current one.
+    connect(item, &QAction::triggered, this, [this, file] {
+        const QString url = FavoritesFolder::ReadShortcutUrl(file);
+        if (!url.isEmpty())
+            Q_EMIT URLSelected(url);
+    });
+}
+
+void TFavoritesMenu::AddFolder(QMenu *Parent, const FavoritesFolder::Entry &Folder,
+                               const QStringList &Ancestors)
+{
+    // A link back to a folder above, or a chain of them too deep, shows as a folder that cannot
+    // be opened, as one that cannot be read does.
+    const QString canonical = Folder.info.canonicalFilePath();
+    const bool readable = !canonical.isEmpty() && !Ancestors.contains(canonical)
+        && Ancestors.size() < MaxDepth && Folder.info.isReadable();
+    auto *submenu = new QMenu(MenuText(Folder.name), Parent);
     SetPicture(submenu->menuAction(), readable ? mtFolder : mtUnreadableFolder);
     Parent->addMenu(submenu);
-    if (!readable)
-        return;
-    Ancestors.append(canonical);
-    FillFolder(submenu, listing, Ancestors);
-    Ancestors.removeLast();
+    if (readable)
+        FillWhenShown(submenu, Folder.path, Ancestors + QStringList{canonical});
 }

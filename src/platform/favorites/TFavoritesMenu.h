@@ -17,7 +17,9 @@ class TImportFavorite;
 class TExportFavorite;
 
 // The favorites menu: a top-level menu over the favorites folder, its sub-folders as submenus
-// and its shortcuts as entries, below the commands to add, organize, import and export.
+// and its shortcuts as entries, below the commands to add, organize, import and export. Each
+// level is read only when it is about to show, so the menu costs nothing whatever the folder
+// holds until it is opened.
 class TFavoritesMenu : public QObject
 {
     Q_OBJECT
@@ -42,9 +44,10 @@ public:
     void SetImages(const QList<QIcon> &Images) { m_images = Images; }
     QIcon Image(int Index) const { return m_images.value(Index); }
 
-    // Puts the menu in MainMenu at MenuPosition (counted from 1) and fills it.
+    // Puts the menu in MainMenu at MenuPosition (counted from 1), ready to fill as it shows.
     void CreateMenu(QMenuBar *MainMenu, int MenuPosition);
-    // Fills the menu afresh from the folder; safe from inside the slot of one of its entries.
+    // Fills the menu afresh from the folder, each level when it next shows; safe from inside
+    // the slot of one of its entries.
     void Rebuild();
     QMenu *Menu() const { return m_menu; }
 
@@ -81,8 +84,14 @@ private:
     void SetPicture(QAction *MenuItem, TMenuType Type);
     void RemoveEntries();
     void AddCommands();
-    void FillFolder(QMenu *Menu, const FavoritesFolder::Listing &Listing, QStringList &Ancestors);
-    void AddFolder(QMenu *Parent, const QString &Name, const QString &Path, QStringList &Ancestors);
+    // Fills Menu with the folder at Path, its own level only, when it is first about to show.
+    // Ancestors are the canonical paths of the folder and of those above it.
+    QMetaObject::Connection FillWhenShown(QMenu *Menu, const QString &Path,
+                                          const QStringList &Ancestors);
+    void FillFolder(QMenu *Menu, const QString &Path, const QStringList &Ancestors);
+    void AddFolder(QMenu *Parent, const FavoritesFolder::Entry &Folder,
+                   const QStringList &Ancestors);
+    void AddShortcut(QMenu *Parent, const FavoritesFolder::Entry &Shortcut);
 
     QWidget *m_owner;
     QPointer<QMenu> m_menu;
@@ -91,4 +100,5 @@ private:
     std::function<PageToAdd()> m_pageToAdd;
     TImportFavorite *m_import = nullptr;
     TExportFavorite *m_export = nullptr;
+    QMetaObject::Connection m_fillTop;
 };
