@@ -17,6 +17,7 @@ class TestFavoritesTransferUi : public ShellTestCase
 private Q_SLOTS:
     void exportAsksOnceBeforeReplacing_data();
     void exportAsksOnceBeforeReplacing();
+    void importNamesWhatItLeftOut();
     void cancelledImportChangesNothing();
 
 private:
@@ -115,6 +116,30 @@ void TestFavoritesTransferUi::exportAsksOnceBeforeReplacing()
         QCOMPARE(content, QByteArray("old"));
     }
     QVERIFY(!QFileInfo::exists(files.filePath(QStringLiteral("saved.html"))));
+}
+
+void TestFavoritesTransferUi::importNamesWhatItLeftOut()
+{
+    QTRY_VERIFY(m_shell->Main().FavoritesMenu()->Menu());
+    QTemporaryDir files;
+    const QString book = files.filePath(QStringLiteral("book.htm"));
+    QFile file(book);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+               "<DT><A HREF=\"http://127.0.0.1:9/\">Local</A>\n"
+               "<DT><A HREF=\"place:sort=8\">Most Visited</A>\n<DT><A>Nowhere</A>\n</DL><p>\n");
+    file.close();
+
+    QStringList messages(2);
+    for (QString &message : messages) {
+        ModalAnswers modals({TypeFile(book), AnswerMessage(QMessageBox::Ok, &message)});
+        Choose(QStringLiteral("导入收藏夹"));
+        QCOMPARE(modals.Seen().size(), 2);
+    }
+    QCOMPARE(messages.at(0), QStringLiteral("导入收藏夹成功！已跳过 2 个无法打开的项目。"));
+    QCOMPARE(messages.at(1),
+             QStringLiteral("导入收藏夹成功！已跳过 2 个无法打开的项目。"
+                            "1 个收藏已在收藏夹中，没有重复导入。"));
 }
 
 // The import runs on a thread of its own: the window's events go on (the answers below come
