@@ -2,9 +2,11 @@
 //  - building the favorites menu for 10,000 shortcuts in 1,000 folders, against a bare scan
 //    that lists the same tree and reads each file;
 //  - importing a 50,000-bookmark file, against creating the same files with plain system calls;
-//  - exporting them, against reading them.
+//  - exporting them, against reading them;
+//  - naming 8,000 untitled favorites in one folder, against numbering them into a set.
 // Prints both figures of each pair and their ratio.
 #include "platform/bookmarks/BookmarkHtml.h"
+#include "platform/bookmarks/SafeFileName.h"
 #include "platform/favorites/FavoritesTransfer.h"
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/favorites/TFavoritesMenu.h"
@@ -129,6 +131,8 @@ void CreatePlainly(const BookmarkNode &root, const QString &target)
 
 } // namespace
 
+void BenchUntitledNames();
+
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM",
@@ -176,5 +180,24 @@ int main(int argc, char *argv[])
         },
         [&](int) { ScanAndRead(exported); });
     Report("export, 50,000 bookmarks", exportTime, "read the files", read);
+    BenchUntitledNames();
     return 0;
+}
+
+// Naming 8,000 untitled favorites in one folder, against numbering them by hand into a set.
+void BenchUntitledNames()
+{
+    constexpr int Count = 8000;
+    const auto [ours, plain] = Compare(
+        [](int) {
+            TUniqueNames folder;
+            for (int i = 0; i < Count; ++i)
+                folder.Take(QString(), QStringLiteral(".url"));
+        },
+        [](int) {
+            QSet<QString> names;
+            for (int i = 1; i <= Count; ++i)
+                names.insert(QStringLiteral("未命名 (%1).url").arg(i).toCaseFolded());
+        });
+    Report("names, 8,000 untitled", ours, "number them into a set", plain);
 }

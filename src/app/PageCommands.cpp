@@ -6,13 +6,13 @@
 #include "app/PropertiesDialog.h"
 #include "core/PageSharing.h"
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/shell/ErrorReport.h"
 #include "platform/shell/MailHandOff.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -24,12 +24,6 @@
 #include <QWebEngineScript>
 
 namespace {
-
-QString ReadShortcutAddress(const QString &Path)
-{
-    QFile file(Path);
-    return file.open(QIODevice::ReadOnly) ? InternetShortcut::ReadUrl(file.readAll()) : QString();
-}
 
 // What the document tells of itself, read apart from the page's own scripts.
 const QString FactsScript = QStringLiteral(R"(
@@ -86,7 +80,7 @@ void TPageCommands::Ac_OpenExecute(TFrmWeb *Page)
     const QString path = m_openDialog->selectedFiles().constFirst();
     const bool shortcut =
         QFileInfo(path).suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) == 0;
-    Page->NavigatePage(shortcut ? ReadShortcutAddress(path) : path, false);
+    Page->NavigatePage(shortcut ? FavoritesFolder::ReadShortcutUrl(path) : path, false);
 }
 
 void TPageCommands::Ac_CurPageExecute(TFrmWeb *Page)
@@ -114,9 +108,14 @@ void TPageCommands::Ac_SendShotCutExecute(TFrmWeb *Page)
     const QString path = m_desktopPath + QLatin1Char('/')
         + PageSharing::ShortcutFileName(Page->GetPageTitle(), QUrl(address));
     QDir().mkpath(m_desktopPath);
+    // The four lines every reader knows, then the page's own title, which the name lost.
+    const InternetShortcut::Shortcut content{address, Page->GetPageTitle(),
+                                             QDateTime::currentSecsSinceEpoch()};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(InternetShortcut::Write(address) + "IconIndex=0\r\nShowCommand=7\r\n") < 0
+        || file.write(InternetShortcut::Write(address) + "IconIndex=0\r\nShowCommand=7\r\n"
+                      + InternetShortcut::OwnSection(content))
+            < 0
         || !file.commit())
         throw ShellError(QStringLiteral("Cannot create file %1").arg(path));
 }

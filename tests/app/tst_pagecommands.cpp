@@ -1,5 +1,6 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
+#include "platform/favorites/InternetShortcut.h"
 #include "support/FakeProgram.h"
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
@@ -156,9 +157,11 @@ void TestPageCommands::desktopShortcutHasItsFourLines()
     m_shell->Action("Ac_SendShotCut")->trigger();
     QFile shortcut(m_shell->DesktopPath() + QStringLiteral("/abc.url"));
     QVERIFY2(shortcut.open(QIODevice::ReadOnly), qPrintable(shortcut.fileName()));
-    QCOMPARE(shortcut.readAll(),
-             "[InternetShortcut]\r\nURL=" + page->GetPageUrl().toUtf8()
-                 + "\r\nIconIndex=0\r\nShowCommand=7\r\n");
+    const QByteArray content = shortcut.readAll();
+    const QByteArray fourLines = "[InternetShortcut]\r\nURL=" + page->GetPageUrl().toUtf8()
+        + "\r\nIconIndex=0\r\nShowCommand=7\r\n";
+    QVERIFY2(content.startsWith(fourLines), content.constData());
+    QCOMPARE(InternetShortcut::Read(content).title, QStringLiteral("a:b?c"));
 }
 
 void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()

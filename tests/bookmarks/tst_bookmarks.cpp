@@ -638,18 +638,18 @@ void TestBookmarks::writeEscaping_data()
                           "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;</A>");
     QTest::newRow("markup in an address")
         << QStringLiteral("t") << QStringLiteral("http://a/?x=1&y=\"2\"&z='<3>'")
-        << QStringLiteral("    <DT><A HREF=\"http://a/?x=1&amp;y=&quot;2&quot;&amp;"
-                          "z=&#39;&lt;3&gt;&#39;\">t</A>");
+        << QStringLiteral("    <DT><A HREF=\"http://a/?x=1&amp;y=%222%22&amp;"
+                          "z=&#39;%3C3%3E&#39;\">t</A>");
     QTest::newRow("non-ASCII address")
         << QStringLiteral("t") << QStringLiteral("https://例子.测试/书签?q=收藏#第一")
-        << QStringLiteral("    <DT><A HREF=\"https://%E4%BE%8B%E5%AD%90.%E6%B5%8B%E8%AF%95/"
+        << QStringLiteral("    <DT><A HREF=\"https://xn--fsqu00a.xn--0zwm56d/"
                           "%E4%B9%A6%E7%AD%BE?q=%E6%94%B6%E8%97%8F#%E7%AC%AC%E4%B8%80\">t</A>");
     QTest::newRow("character outside the BMP in an address")
         << QStringLiteral("t") << QStringLiteral("http://a/😀")
         << QStringLiteral("    <DT><A HREF=\"http://a/%F0%9F%98%80\">t</A>");
     QTest::newRow("other ASCII kept")
         << QStringLiteral("t") << QStringLiteral("http://a/b c%41~!$()*+,;=:@[]{}`^\\")
-        << QStringLiteral("    <DT><A HREF=\"http://a/b c%41~!$()*+,;=:@[]{}`^\\\">t</A>");
+        << QStringLiteral("    <DT><A HREF=\"http://a/b%20c%41~!$()*+,;=:@[]{}%60^\\\">t</A>");
     QTest::newRow("line break in an address")
         << QStringLiteral("t") << QStringLiteral("http://a/\tb\r\nc")
         << QStringLiteral("    <DT><A HREF=\"http://a/%09b%0D%0Ac\">t</A>");
@@ -678,7 +678,7 @@ void TestBookmarks::roundTrip()
         Folder(QStringLiteral("工作 & 学习"),
                {
                    Link(QStringLiteral("Qt <文档> 'six'"),
-                        QStringLiteral("https://doc.qt.io/qt-6/?a=1&b='2'&c=\"3\"#x"), 1700000100,
+                        QStringLiteral("https://doc.qt.io/qt-6/?a=1&b='2'&c=%223%22#x"), 1700000100,
                         1700000200),
                    Folder(QStringLiteral("空文件夹"), {}, 1700000300),
                    Folder(QStringLiteral("深"),
@@ -723,7 +723,7 @@ void TestBookmarks::safeFileNameComponent_data()
     QTest::newRow("ordinary") << QStringLiteral("Qt 文档 - 首页") << 255
                               << QStringLiteral("Qt 文档 - 首页");
     QTest::newRow("dot") << QStringLiteral(".") << 255 << QStringLiteral("_");
-    QTest::newRow("dot dot") << QStringLiteral("..") << 255 << QStringLiteral("_");
+    QTest::newRow("dot dot") << QStringLiteral("..") << 255 << QStringLiteral("__");
     QTest::newRow("leading dot") << QStringLiteral(".config 说明") << 255
                                  << QStringLiteral("_config 说明");
     QTest::newRow("path separators") << QStringLiteral("a/b\\c") << 255 << QStringLiteral("a_b_c");
@@ -745,18 +745,18 @@ void TestBookmarks::safeFileNameComponent_data()
         << QStringLiteral("LPT9.tar.gz") << 255 << QStringLiteral("_LPT9.tar.gz");
     QTest::newRow("superscript port") << QStringLiteral("COM¹") << 255 << QStringLiteral("_COM¹");
     QTest::newRow("console input") << QStringLiteral("conin$") << 255 << QStringLiteral("_conin$");
-    QTest::newRow("device behind a trailing dot")
-        << QStringLiteral("aux.") << 255 << QStringLiteral("_aux");
+    QTest::newRow("trailing dot after a device name")
+        << QStringLiteral("aux.") << 255 << QStringLiteral("aux_");
     QTest::newRow("longer than a device")
         << QStringLiteral("CONSOLE") << 255 << QStringLiteral("CONSOLE");
     QTest::newRow("port 10") << QStringLiteral("COM10") << 255 << QStringLiteral("COM10");
     QTest::newRow("trailing dots and spaces")
-        << QStringLiteral("报告. . .") << 255 << QStringLiteral("报告");
+        << QStringLiteral("报告. . .") << 255 << QStringLiteral("报告_");
     QTest::newRow("surrounding white space")
         << QStringLiteral(" \u3000标题\t\n") << 255 << QStringLiteral("标题");
     QTest::newRow("empty") << QString() << 255 << QStringLiteral("未命名");
     QTest::newRow("only spaces") << QStringLiteral("   ") << 255 << QStringLiteral("未命名");
-    QTest::newRow("only dots and spaces") << QStringLiteral(" . . ") << 255 << QStringLiteral("_");
+    QTest::newRow("only dots and spaces") << QStringLiteral(" . . ") << 255 << QStringLiteral("__");
     QTest::newRow("long ASCII") << QString(300, u'a') << 255 << QString(255, u'a');
     QTest::newRow("Chinese cut between characters")
         << QStringLiteral("书签").repeated(10) << 10 << QStringLiteral("书签书");
@@ -765,7 +765,7 @@ void TestBookmarks::safeFileNameComponent_data()
         << (QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00)) << 255
         << QStringLiteral("_x_");
     QTest::newRow("cut leaves a trailing dot")
-        << QStringLiteral("abc.def") << 4 << QStringLiteral("abc");
+        << QStringLiteral("abc.def") << 4 << QStringLiteral("abc_");
     QTest::newRow("cut leaves a device") << QStringLiteral("CONSOLE") << 3 << QStringLiteral("_CO");
     QTest::newRow("fallback cut") << QString() << 5 << QStringLiteral("未");
     QTest::newRow("no room for the fallback") << QString() << 2 << QStringLiteral("_");

@@ -320,6 +320,10 @@ void TestFavoritesTransfer::exportThenImportGivesTheSameTree()
     QVERIFY2(imported.ok, qPrintable(imported.error));
     QStringList original = Tree(m_favorites);
     QStringList roundTrip = Tree(again + QStringLiteral("/out"));
+    // Where a folder keeps its true title is no part of the tree's shape.
+    const QRegularExpression folderTitle(QStringLiteral("(^|/)desktop\\.ini$"));
+    original.removeIf([&](const QString &entry) { return entry.contains(folderTitle); });
+    roundTrip.removeIf([&](const QString &entry) { return entry.contains(folderTitle); });
     QCOMPARE(roundTrip, original);
     // "<" and ">" cannot stand in a Windows file name: the folder was made safe when created.
     QCOMPARE(

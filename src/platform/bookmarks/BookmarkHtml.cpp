@@ -1,5 +1,6 @@
 #include "platform/bookmarks/BookmarkHtml.h"
 
+#include "platform/bookmarks/AddressForm.h"
 #include "platform/bookmarks/HtmlEntities.h"
 
 #include <QStringDecoder>
@@ -661,23 +662,14 @@ QString EscapeTitle(const QString &title)
     return out;
 }
 
-// Control characters are percent-encoded too, to keep the item on its line.
+// In the form browsers store addresses, which also keeps the item on its line.
 QString EscapeAddress(const QString &url)
 {
-    static constexpr char HexDigits[] = "0123456789ABCDEF";
-    const QByteArray utf8 = url.toUtf8();
+    const QByteArray stored = StoredAddress(url);
     QString out;
-    out.reserve(utf8.size());
-    for (const char byte : utf8) {
-        const auto code = static_cast<uchar>(byte);
-        if (code < 0x20 || code >= 0x7F) {
-            out += u'%';
-            out += QLatin1Char(HexDigits[code >> 4]);
-            out += QLatin1Char(HexDigits[code & 0xF]);
-        } else {
-            AppendEscaped(QLatin1Char(byte), out);
-        }
-    }
+    out.reserve(stored.size());
+    for (const char byte : stored)
+        AppendEscaped(QLatin1Char(byte), out);
     return out;
 }
 

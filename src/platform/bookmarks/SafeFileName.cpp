@@ -54,10 +54,21 @@ QString CutToBytes(const QString &text, int maxBytes)
 }
 
 // Windows drops trailing dots and spaces, so a name ending in them cannot be copied there.
-void ChopTrailingDotsAndSpaces(QString &name)
+// Returns whether any went.
+bool ChopTrailingDotsAndSpaces(QString &name)
 {
+    const qsizetype size = name.size();
     while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace()))
         name.chop(1);
+    return name.size() != size;
+}
+
+// The chopped ones leave a "_" in their place: a name that lost characters always shows it,
+// and the chop freed at least the byte it takes.
+void ReplaceTrailingDotsAndSpaces(QString &name)
+{
+    if (ChopTrailingDotsAndSpaces(name))
+        name += QChar(Replacement);
 }
 
 // Windows opens a device for these whatever the extension, and ignores spaces before the dot.
@@ -76,11 +87,54 @@ bool IsDeviceName(const QString &name)
     return port && QStringView(u"0123456789\u00B9\u00B2\u00B3").contains(stem[3]);
 }
 
+const QString UnnamedTitle = QStringLiteral("未命名");
+
 QString Unnamed(int maxBytes)
 {
-    const QString unnamed = CutToBytes(QStringLiteral("未命名"), maxBytes);
+    const QString unnamed = CutToBytes(UnnamedTitle, maxBytes);
     return unnamed.isEmpty() ? QString(QChar(Replacement)) : unnamed;
 }
+
+int Utf8Size(QStringView text)
+{
+    int bytes = 0;
+    for (const QChar c : text)
+        bytes += c.isSurrogate() ? 2 : Utf8Length(c.unicode());
+    return bytes;
+}
+
+QString NumberSuffix(int number)
+{
+    return number < 2 ? QString() : QStringLiteral(" (%1)").arg(number);
+}
+
+// N when text ends with " (N)", or else 0.
+int NumberAtEnd(QStringView text)
+{
+    const qsizetype end = text.size();
+    if (end < 4 || text[end - 1] != u')')
+        return 0;
+    qsizetype open = end - 2;
+    while (open > 0 && text[open] >= u'0' && text[open] <= u'9')
+        --open;
+    if (open == end - 2 || open < 1 || text[open] != u'(' || text[open - 1] != u' ')
+        return 0;
+    bool ok = false;
+    const int number = text.sliced(open + 1, end - open - 2).toInt(&ok);
+    return ok ? number : 0;
+}
+
+// N when " (N)" stands at the end of name or before its extension, or else 0.
+int NumberIn(QStringView name)
+{
+    const int atEnd = NumberAtEnd(name);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return atEnd != 0 || dot < 0 ? atEnd : NumberAtEnd(name.first(dot));
+}
+
+constexpr int DefaultLimit = 255;
+// A cut stops before a character that does not fit, and none takes more than four bytes.
+constexpr int LongestCutShortfall = 3;
 
 } // namespace
 
@@ -92,31 +146,75 @@ QString SafeFileNameComponent(const QString &title, int maxBytes)
     if (name.startsWith(u'.'))
         name[0] = QChar(Replacement);
     name = CutToBytes(name, limit);
-    ChopTrailingDotsAndSpaces(name);
+    ReplaceTrailingDotsAndSpaces(name);
     if (name.isEmpty())
         name = Unnamed(limit);
     if (IsDeviceName(name)) {
         name = CutToBytes(QChar(Replacement) + name, limit);
-        ChopTrailingDotsAndSpaces(name);
+        ReplaceTrailingDotsAndSpaces(name);
     }
     return name;
+}
+
+QString NumberedFileName(const QString &title, const QString &extension, int number, int maxBytes)
+{
+    const QString suffix = NumberSuffix(number);
+    const int room = maxBytes - Utf8Size(extension) - int(suffix.size());
+    if (room < 1)
+        return QString();
+    return SafeFileNameComponent(title, room) + suffix + extension;
 }
 
 QString UniqueFileName(const QString &base, const QString &extension,
                        const std::function<bool(const QString &)> &taken, int maxBytes)
 {
-    const qsizetype extensionBytes = extension.toUtf8().size();
     for (int number = 1;; ++number) {
-        const QString suffix = number == 1 ? QString() : QStringLiteral(" (%1)").arg(number);
-        const int room = maxBytes - int(extensionBytes + suffix.size());
-        const QString name = SafeFileNameComponent(base, room) + suffix + extension;
-        if (!taken(name))
+        const QString name = NumberedFileName(base, extension, number, maxBytes);
+        if (name.isEmpty() || !taken(name))
             return name;
     }
 }
 
 bool CouldBeRewritten(const QString &name)
 {
-    Q_UNUSED(name);
-    return true;
+    return name.contains(QChar(Replacement)) || NumberIn(name) > 1
+        || name.startsWith(UnnamedTitle.front())
+        || (name.size() * 3 >= DefaultLimit - LongestCutShortfall
+            && Utf8Size(name) >= DefaultLimit - LongestCutShortfall);
+}
+
+bool IsNameFor(const QString &name, const QString &title, const QString &extension, int maxBytes)
+{
+    if (!name.endsWith(extension, Qt::CaseInsensitive))
+        return false;
+    const QStringView base = QStringView(name).chopped(extension.size());
+    const QString wanted = base + extension;
+    if (NumberedFileName(title, extension, 1, maxBytes) == wanted)
+        return true;
+    const int number = NumberAtEnd(base);
+    return number > 1 && NumberedFileName(title, extension, number, maxBytes) == wanted;
+}
+
+TUniqueNames::TUniqueNames(int MaxBytes) : m_maxBytes(MaxBytes) { }
+
+void TUniqueNames::Add(const QString &Name)
+{
+    m_taken.insert(Name.toCaseFolded());
+}
+
+QString TUniqueNames::Take(const QString &Title, const QString &Extension)
+{
+    const QString first = NumberedFileName(Title, Extension, 1, m_maxBytes).toCaseFolded();
+    int &next = m_nextNumber[first];
+    for (int number = qMax(next, 1);; ++number) {
+        const QString name = NumberedFileName(Title, Extension, number, m_maxBytes);
+        if (name.isEmpty())
+            return name;
+        const QString folded = name.toCaseFolded();
+        if (!m_taken.contains(folded)) {
+            m_taken.insert(folded);
+            next = number + 1;
+            return name;
+        }
+    }
 }

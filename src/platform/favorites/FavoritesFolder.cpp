@@ -3,12 +3,20 @@
 #include "platform/bookmarks/SafeFileName.h"
 #include "platform/favorites/InternetShortcut.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FavoritesFolder {
 
@@ -18,12 +26,145 @@ constexpr qint64 MaxShortcutSize = 64 * 1024;
 // The longest file name most file systems take, in bytes.
 constexpr int MaxNameBytes = 255;
 const QString ShortcutSuffix = QStringLiteral(".url");
+// Names of work in progress: temporary files, an import being built aside.
+const QString WorkPrefix = QStringLiteral(".korvani-");
+// Where Windows keeps a folder's shown name.
+const QString FolderInfoName = QStringLiteral("desktop.ini");
+constexpr QByteArrayView FolderInfoSection = ".ShellClassInfo";
+constexpr QByteArrayView FolderTitleKey = "LocalizedResourceName";
 
 void SortByName(QList<Entry> &entries)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
+}
+
+// Up to Limit bytes; nothing when there are more or reading fails.
+std::optional<QByteArray> ReadAtMost(int Fd, qint64 Limit)
+{
+    QByteArray data(Limit + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < data.size()) {
+        const ssize_t got = ::read(Fd, data.data() + size, size_t(data.size() - size));
+        if (got == 0)
+            break;
+        if (got < 0 && errno != EINTR)
+            return std::nullopt;
+        size += qMax<ssize_t>(got, 0);
+    }
+    if (size > Limit)
+        return std::nullopt;
+    data.truncate(size);
+    return data;
+}
+
+// Whatever lies under the name, this never blocks: a FIFO, a device or a link to one, and a
+// file over the size limit give nothing.
+std::optional<QByteArray> ReadSmallFile(const QString &Path)
+{
+    const int fd =
+        ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> data;
+    struct stat facts = {};
+    if (::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode))
+        data = ReadAtMost(fd, MaxShortcutSize);
+    ::close(fd);
+    return data;
+}
+
+// desktop.ini as Windows leaves it may be UTF-16; ours is UTF-8.
+QByteArray ReadFolderInfo(const QString &Folder)
+{
+    const QByteArray data =
+        ReadSmallFile(QDir(Folder).filePath(FolderInfoName)).value_or(QByteArray());
+    if (!data.startsWith("\xFF\xFE"))
+        return data;
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(data.constData() + 2),
+                              (data.size() - 2) / 2)
+        .toUtf8();
+}
+
+// Content under Path, through a temporary file beside it, so that no half-written file ever
+// bears the name. An existing file at Path is replaced only when Replace says so.
+bool WriteWhole(const QString &Path, const QByteArray &Content, bool Replace)
+{
+    const QString temporary = QFileInfo(Path).dir().filePath(
+        WorkPrefix + QString::number(QRandomGenerator::global()->generate64(), 36));
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = file.write(Content) == Content.size() && file.flush();
+    file.close();
+    const bool placed = written
+        && (Replace ? std::rename(QFile::encodeName(temporary).constData(),
+                                  QFile::encodeName(Path).constData())
+                    == 0
+                    : QFile::rename(temporary, Path));
+    if (!placed)
+        QFile::remove(temporary);
+    return placed;
+}
+
+QString KeptTitle(const QFileInfo &Info)
+{
+    if (Info.isDir()) {
+        return InternetShortcut::ReadValue(ReadFolderInfo(Info.filePath()), FolderInfoSection,
+                                           FolderTitleKey);
+    }
+    return InternetShortcut::Read(ReadSmallFile(Info.filePath()).value_or(QByteArray())).title;
+}
+
+// Stores Title with the entry at Path unless its name already shows it.
+bool KeepTitle(const QString &Path, const QString &Title)
+{
+    const QFileInfo info(Path);
+    if (FavoritesFolder::Title(info) == Title)
+        return true;
+    if (!info.isDir()) {
+        const std::optional<QByteArray> data = ReadSmallFile(Path);
+        return data && WriteWhole(Path, InternetShortcut::WithTitle(*data, Title), true);
+    }
+    const QByteArray ini = InternetShortcut::WithValue(ReadFolderInfo(Path), FolderInfoSection,
+                                                       FolderTitleKey, Title.toUtf8());
+    return WriteWhole(QDir(Path).filePath(FolderInfoName), ini, true);
+}
+
+QString FreeNameExcept(const QString &Folder, const QString &Title, const QString &Extension,
+                       const QString &Except)
+{
+    TUniqueNames names(MaxNameBytes);
+    QDirIterator it(Folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName() != Except)
+            names.Add(it.fileName());
+    }
+    return names.Take(Title, Extension);
+}
+
+// Gives the entry at Path the name for Title in Folder and keeps Title with it; on failure the
+// entry stays where it was.
+QString Place(const QString &Path, const QString &Folder, const QString &Title)
+{
+    const QFileInfo info(Path);
+    const QString extension = info.isDir() ? QString() : ShortcutSuffix;
+    const bool sameFolder = QFileInfo(Folder).canonicalFilePath() == info.canonicalPath();
+    QString target = Path;
+    if (!sameFolder || !IsNameFor(info.fileName(), Title, extension, MaxNameBytes)) {
+        const QString name =
+            FreeNameExcept(Folder, Title, extension, sameFolder ? info.fileName() : QString());
+        target = QDir(Folder).filePath(name);
+        if (name.isEmpty() || !QFile::rename(Path, target))
+            return QString();
+    }
+    if (KeepTitle(target, Title))
+        return target;
+    if (target != Path)
+        QFile::rename(target, Path);
+    return QString();
 }
 } // namespace
 
@@ -54,12 +195,12 @@ Listing List(const QString &Path)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (info.isDir()) {
-            folders.append(Entry{info.fileName(), info.filePath(), true, info});
-        } else if (info.fileName().endsWith(ShortcutSuffix, Qt::CaseInsensitive)) {
-            const QString name = info.fileName().chopped(ShortcutSuffix.size());
-            shortcuts.append(Entry{name, info.filePath(), false, info});
-        }
+        if (info.fileName().startsWith(WorkPrefix))
+            continue;
+        if (info.isDir())
+            folders.append(Entry{Title(info), info.filePath(), true, info});
+        else if (info.fileName().endsWith(ShortcutSuffix, Qt::CaseInsensitive))
+            shortcuts.append(Entry{Title(info), info.filePath(), false, info});
     }
     SortByName(folders);
     SortByName(shortcuts);
@@ -69,76 +210,67 @@ Listing List(const QString &Path)
 
 QString ReadShortcutUrl(const QString &FilePath)
 {
-    QFile file(FilePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > MaxShortcutSize)
-        return QString();
-    return InternetShortcut::ReadUrl(file.readAll());
+    return InternetShortcut::ReadUrl(ReadSmallFile(FilePath).value_or(QByteArray()));
 }
 
 InternetShortcut::Shortcut ReadShortcut(const QString &FilePath)
 {
-    return InternetShortcut::Shortcut{ReadShortcutUrl(FilePath), QString(), 0};
+    return InternetShortcut::Read(ReadSmallFile(FilePath).value_or(QByteArray()));
 }
 
 QString Title(const QFileInfo &Info)
 {
-    return Info.isDir() ? Info.fileName() : Info.completeBaseName();
+    const QString fileName = Info.fileName();
+    const QString shown = Info.isDir() ? fileName : Info.completeBaseName();
+    // Only a name that may have been rewritten is worth opening the file for.
+    if (!CouldBeRewritten(fileName))
+        return shown;
+    const QString stored = KeptTitle(Info);
+    const QString extension = Info.isDir() ? QString() : ShortcutSuffix;
+    return !stored.isEmpty() && IsNameFor(fileName, stored, extension, MaxNameBytes) ? stored
+                                                                                     : shown;
 }
-
-namespace {
-bool IsShortcut(const QString &Path)
-{
-    return Path.endsWith(ShortcutSuffix, Qt::CaseInsensitive);
-}
-} // namespace
 
 QString FreeName(const QString &Folder, const QString &Base, const QString &Extension)
 {
-    const QDir dir(Folder);
-    const QStringList present =
-        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    return UniqueFileName(
-        Base, Extension,
-        [&present](const QString &name) { return present.contains(name, Qt::CaseInsensitive); },
-        MaxNameBytes);
+    return FreeNameExcept(Folder, Base, Extension, QString());
 }
 
 QString AddShortcut(const QString &Folder, const QString &Name, const QString &Url)
 {
-    const QString path = QDir(Folder).filePath(FreeName(Folder, Name, ShortcutSuffix));
-    QFile file(path);
-    if (!file.open(QIODevice::NewOnly) || file.write(InternetShortcut::Write(Url)) < 0)
-        return QString();
-    return path;
+    const QString title = InternetShortcut::StoredTitle(Name);
+    const QString name = FreeName(Folder, title, ShortcutSuffix);
+    const QString path = QDir(Folder).filePath(name);
+    const InternetShortcut::Shortcut content{Url, title, QDateTime::currentSecsSinceEpoch()};
+    return !name.isEmpty() && WriteWhole(path, InternetShortcut::Write(content), false) ? path
+                                                                                        : QString();
 }
 
 QString CreateFolder(const QString &Parent, const QString &Name)
 {
-    const QString path = QDir(Parent).filePath(FreeName(Parent, Name, QString()));
-    return QDir().mkdir(path) ? path : QString();
+    const QString title = InternetShortcut::StoredTitle(Name);
+    const QString name = FreeName(Parent, title, QString());
+    const QString path = QDir(Parent).filePath(name);
+    if (name.isEmpty() || !QDir().mkdir(path))
+        return QString();
+    if (KeepTitle(path, title))
+        return path;
+    QDir().rmdir(path);
+    return QString();
 }
 
 QString Rename(const QString &Path, const QString &NewName)
 {
     const QFileInfo info(Path);
-    const QString extension = info.isDir() ? QString() : ShortcutSuffix;
-    QString base = NewName;
-    if (!extension.isEmpty() && IsShortcut(base))
-        base.chop(extension.size());
-    if (SafeFileNameComponent(base, MaxNameBytes - int(extension.size())) + extension
-        == info.fileName())
-        return Path;
-    const QString target = info.dir().filePath(FreeName(info.path(), base, extension));
-    return QFile::rename(Path, target) ? target : QString();
+    QString title = InternetShortcut::StoredTitle(NewName);
+    if (!info.isDir() && title.endsWith(ShortcutSuffix, Qt::CaseInsensitive))
+        title.chop(ShortcutSuffix.size());
+    return Place(Path, info.path(), title);
 }
 
 QString Move(const QString &Path, const QString &TargetFolder)
 {
     const QFileInfo info(Path);
-    const QString extension = info.isDir() ? QString() : ShortcutSuffix;
-    QString base = info.fileName();
-    if (!extension.isEmpty())
-        base.chop(extension.size());
     const QString canonicalTarget = QFileInfo(TargetFolder).canonicalFilePath();
     const QString canonicalSource = info.canonicalFilePath();
     // A folder cannot go into itself or below itself.
@@ -146,8 +278,7 @@ QString Move(const QString &Path, const QString &TargetFolder)
         && (canonicalTarget == canonicalSource
             || canonicalTarget.startsWith(canonicalSource + QLatin1Char('/'))))
         return QString();
-    const QString target = QDir(TargetFolder).filePath(FreeName(TargetFolder, base, extension));
-    return QFile::rename(Path, target) ? target : QString();
+    return Place(Path, TargetFolder, Title(info));
 }
 
 bool Remove(const QString &Path)

@@ -1,7 +1,11 @@
 #include "platform/favorites/InternetShortcut.h"
 
+#include "platform/bookmarks/AddressForm.h"
+
 #include <QByteArrayView>
-#include <QUrl>
+
+#include <optional>
+#include <utility>
 
 namespace InternetShortcut {
 
@@ -67,56 +71,140 @@ QString DecodeUtf7(const QByteArray &data)
     return out;
 }
 
-QString ReadUrl(const QByteArray &data)
+namespace {
+
+bool IsSectionLine(QByteArrayView line)
 {
-    // Walks the lines in place: a favorites folder can hold tens of thousands of these.
-    enum class Section { Other, Plain, Unicode };
-    QByteArrayView text(data);
+    return line.startsWith('[') && line.endsWith(']');
+}
+
+QByteArrayView SectionName(QByteArrayView line)
+{
+    return line.sliced(1, line.size() - 2).trimmed();
+}
+
+// Calls Visit(section, key, value) for each "key=value" line, all three trimmed. Walks the lines
+// in place: a favorites folder can hold tens of thousands of these.
+template<typename Visitor> void ForEachValue(QByteArrayView text, Visitor Visit)
+{
     if (text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
-    Section section = Section::Other;
-    QByteArrayView plain;
-    QByteArrayView unicode;
+    QByteArrayView section;
     while (!text.isEmpty()) {
         const qsizetype end = text.indexOf('\n');
         const QByteArrayView line = (end < 0 ? text : text.first(end)).trimmed();
         text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
-        if (line.startsWith('[') && line.endsWith(']')) {
-            const QByteArrayView name = line.sliced(1, line.size() - 2).trimmed();
-            section = name.compare("InternetShortcut", Qt::CaseInsensitive) == 0 ? Section::Plain
-                : name.compare("InternetShortcut.W", Qt::CaseInsensitive) == 0   ? Section::Unicode
-                                                                                 : Section::Other;
-            continue;
-        }
         const qsizetype equals = line.indexOf('=');
-        if (equals <= 0 || line.first(equals).trimmed().compare("URL", Qt::CaseInsensitive) != 0)
-            continue;
-        const QByteArrayView value = line.sliced(equals + 1).trimmed();
-        if (section == Section::Plain && plain.isEmpty())
-            plain = value;
-        else if (section == Section::Unicode && unicode.isEmpty())
-            unicode = value;
+        if (IsSectionLine(line))
+            section = SectionName(line);
+        else if (equals > 0)
+            Visit(section, line.first(equals).trimmed(), line.sliced(equals + 1).trimmed());
     }
+}
+
+bool SameName(QByteArrayView a, QByteArrayView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+const QByteArray OwnSectionName = QByteArrayLiteral("Korvani");
+
+} // namespace
+
+QString ReadUrl(const QByteArray &data)
+{
+    QByteArrayView plain;
+    QByteArrayView unicode;
+    ForEachValue(data, [&](QByteArrayView section, QByteArrayView key, QByteArrayView value) {
+        if (!SameName(key, "URL"))
+            return;
+        if (SameName(section, "InternetShortcut") && plain.isEmpty())
+            plain = value;
+        else if (SameName(section, "InternetShortcut.W") && unicode.isEmpty())
+            unicode = value;
+    });
     return unicode.isEmpty() ? QString::fromUtf8(plain) : DecodeUtf7(unicode.toByteArray());
+}
+
+QString ReadValue(const QByteArray &Data, QByteArrayView Section, QByteArrayView Key)
+{
+    std::optional<QByteArrayView> found;
+    ForEachValue(Data, [&](QByteArrayView section, QByteArrayView key, QByteArrayView value) {
+        if (!found && SameName(section, Section) && SameName(key, Key))
+            found = value;
+    });
+    return found ? QString::fromUtf8(*found) : QString();
+}
+
+QByteArray WithValue(const QByteArray &Data, QByteArrayView Section, QByteArrayView Key,
+                     const QByteArray &Value)
+{
+    const QByteArray line = Key.toByteArray() + '=' + Value + "\r\n";
+    QByteArray out;
+    QByteArrayView text(Data);
+    bool inSection = false;
+    bool written = false;
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf('\n');
+        const QByteArrayView whole = end < 0 ? text : text.first(end + 1);
+        text = text.sliced(whole.size());
+        const QByteArrayView trimmed = whole.trimmed();
+        const qsizetype equals = trimmed.indexOf('=');
+        const bool header = IsSectionLine(trimmed);
+        if (header)
+            inSection = SameName(SectionName(trimmed), Section);
+        else if (inSection && equals > 0 && SameName(trimmed.first(equals).trimmed(), Key))
+            continue; // replaced by the line after the section's header
+        out += whole;
+        if (!whole.endsWith('\n'))
+            out += "\r\n";
+        if (header && inSection && !std::exchange(written, true))
+            out += line;
+    }
+    if (!written)
+        out += '[' + Section.toByteArray() + "]\r\n" + line;
+    return out;
+}
+
+QString StoredTitle(const QString &Title)
+{
+    QString line = Title;
+    for (QChar &c : line) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return line;
 }
 
 QByteArray Write(const QString &Url)
 {
-    // Characters outside ASCII are percent-encoded as UTF-8; ASCII, reserved characters
-    // included, stays as the address had it.
-    const QByteArray ascii =
-        Url.toUtf8().toPercentEncoding(QByteArrayLiteral("!#$%&'()*+,-./:;=?@[]_~"));
-    return "[InternetShortcut]\r\nURL=" + ascii + "\r\n";
+    return "[InternetShortcut]\r\nURL=" + StoredAddress(Url) + "\r\n";
 }
 
-Shortcut Read(const QByteArray &data)
+QByteArray OwnSection(const Shortcut &Content)
 {
-    return Shortcut{ReadUrl(data), QString(), 0};
+    QByteArray out = '[' + OwnSectionName + "]\r\n";
+    if (!Content.title.isEmpty())
+        out += "Title=" + StoredTitle(Content.title).toUtf8() + "\r\n";
+    if (Content.addDate != 0)
+        out += "Added=" + QByteArray::number(Content.addDate) + "\r\n";
+    return out;
 }
 
 QByteArray Write(const Shortcut &Content)
 {
-    return Write(Content.url);
+    return Write(Content.url) + OwnSection(Content);
+}
+
+QByteArray WithTitle(const QByteArray &Data, const QString &Title)
+{
+    return WithValue(Data, OwnSectionName, "Title", StoredTitle(Title).toUtf8());
+}
+
+Shortcut Read(const QByteArray &data)
+{
+    return Shortcut{ReadUrl(data), ReadValue(data, OwnSectionName, "Title"),
+                    ReadValue(data, OwnSectionName, "Added").toLongLong()};
 }
 
 } // namespace InternetShortcut

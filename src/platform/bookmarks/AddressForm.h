@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// An address in the ASCII form browsers serialise it to, for files that keep addresses:
+// valid "%xx" escapes and every "%" stay as they are, spaces, quotes, angle brackets, control
+// and non-ASCII characters are percent-encoded (UTF-8), and for web and file addresses the
+// scheme and host are lower-cased, an international host takes its ASCII (punycode) form and a
+// default port goes. Other schemes, such as "javascript:" bookmarklets, keep their spaces and
+// quotes, as browsers keep them. An address that does not parse is kept as it was, with only
+// what must be encoded encoded.
+QByteArray StoredAddress(const QString &Url);
