@@ -240,8 +240,9 @@ void TestFavoritesTransfer::importPutsEveryTitleInsideTheTarget()
     QCOMPARE(result.items, hostile.size() + 3);
     QCOMPARE(FavoritesFolder::ReadShortcutUrl(kept), QStringLiteral("http://kept.cn/"));
     const QStringList created = Tree(m_favorites);
-    // The target folder, the kept shortcut, and every imported item.
-    QCOMPARE(created.size(), hostile.size() + 3 + 2);
+    // The target folder, the kept shortcut, every imported item, and the desktop.ini that keeps
+    // the title "../up" of the folder whose name had to change.
+    QCOMPARE(created.size(), hostile.size() + 3 + 3);
     for (const QString &entry : created) {
         QVERIFY2(entry.startsWith(QStringLiteral("book/")) || entry == QLatin1String("book"),
                  qPrintable(entry));

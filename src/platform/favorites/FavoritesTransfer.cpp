@@ -1,5 +1,6 @@
 #include "platform/favorites/FavoritesTransfer.h"
 
+#include "platform/bookmarks/AddressForm.h"
 #include "platform/bookmarks/BookmarkHtml.h"
 #include "platform/bookmarks/SafeFileName.h"
 #include "platform/favorites/FavoritesFolder.h"
@@ -43,31 +44,14 @@ Result Cancelled(const QString &Error)
     return result;
 }
 
-QSet<QString> NamesIn(const QString &Path)
+TUniqueNames NamesIn(const QString &Path)
 {
-    QSet<QString> names;
+    TUniqueNames names(MaxNameBytes);
     const QStringList present =
         QDir(Path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString &name : present)
-        names.insert(name.toLower());
+        names.Add(name);
     return names;
-}
-
-QString FreeNameAmong(QSet<QString> &Taken, const QString &Title, const QString &Extension)
-{
-    const QString name = UniqueFileName(
-        Title, Extension,
-        [&Taken](const QString &candidate) { return Taken.contains(candidate.toLower()); },
-        MaxNameBytes);
-    Taken.insert(name.toLower());
-    return name;
-}
-
-// An address in the form a shortcut stores it, so that it compares with a stored one.
-QString StoredForm(const QString &Url)
-{
-    return InternetShortcut::Read(InternetShortcut::Write(InternetShortcut::Shortcut{Url, {}, 0}))
-        .url;
 }
 
 // The last time a file gives an item, as its modification time: when it was last changed, or
@@ -131,7 +115,7 @@ public:
             Existing.isEmpty() ? QHash<QString, QString>() : FoldersIn(Existing);
         const QSet<std::pair<QString, QString>> links =
             Existing.isEmpty() ? QSet<std::pair<QString, QString>>() : LinksIn(Existing);
-        QSet<QString> taken = NamesIn(Path);
+        TUniqueNames names = NamesIn(Path);
         for (const BookmarkNode &child : Folder.children) {
             if (m_stop.stop_requested())
                 return false;
@@ -139,16 +123,18 @@ public:
                 const QString target = FavoritesFolder::CreateFolder(Path, child.title);
                 if (target.isEmpty())
                     return false;
-                taken.insert(QFileInfo(target).fileName().toLower());
+                names.Add(QFileInfo(target).fileName());
                 if (!Write(child, target, folders.value(child.title)))
                     return false;
                 SetModificationTime(target, ModificationTime(child));
                 ++m_written;
-            } else if (!links.isEmpty() && links.contains({StoredForm(child.url), child.title})) {
+            } else if (!links.isEmpty()
+                       && links.contains(
+                           {QString::fromLatin1(StoredAddress(child.url)), child.title})) {
                 ++m_duplicates;
             } else {
-                const QString name = FreeNameAmong(taken, child.title, ShortcutSuffix);
-                if (!WriteLink(child, Path + QLatin1Char('/') + name))
+                const QString name = names.Take(child.title, ShortcutSuffix);
+                if (name.isEmpty() || !WriteLink(child, Path + QLatin1Char('/') + name))
                     return false;
                 ++m_written;
             }
@@ -201,11 +187,11 @@ bool RenameNoReplace(const QString &From, const QString &To)
 }
 
 // Moves what From holds into Into: a folder into the folder of the same title there, merging,
-// anything else under its own name, or a free one made from its title when that is taken.
+// anything else under a free name made from its title.
 bool MoveInto(const QString &From, const QString &Into)
 {
     const QHash<QString, QString> folders = FoldersIn(Into);
-    QSet<QString> taken = NamesIn(Into);
+    TUniqueNames names = NamesIn(Into);
     for (const FavoritesFolder::Entry &entry : FavoritesFolder::List(From).entries) {
         const QString merged = entry.isFolder ? folders.value(entry.name) : QString();
         if (!merged.isEmpty()) {
@@ -213,12 +199,8 @@ bool MoveInto(const QString &From, const QString &Into)
                 return false;
             continue;
         }
-        QString name = entry.info.fileName();
-        if (taken.contains(name.toLower()))
-            name = FreeNameAmong(taken, entry.name, entry.isFolder ? QString() : ShortcutSuffix);
-        else
-            taken.insert(name.toLower());
-        if (!RenameNoReplace(entry.path, Into + QLatin1Char('/') + name))
+        const QString name = names.Take(entry.name, entry.isFolder ? QString() : ShortcutSuffix);
+        if (name.isEmpty() || !RenameNoReplace(entry.path, Into + QLatin1Char('/') + name))
             return false;
     }
     return true;
