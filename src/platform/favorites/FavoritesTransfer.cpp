@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,19 +62,19 @@ qint64 ModificationTime(const BookmarkNode &Node)
     return Node.lastModified != 0 ? Node.lastModified : Node.addDate;
 }
 
-timespec TimeSpec(qint64 Seconds)
+// The times that utimensat and futimens set: the access time as it is, the modification time.
+std::array<timespec, 2> ModifiedAt(qint64 Seconds)
 {
-    timespec time{};
-    time.tv_sec = time_t(Seconds);
-    return time;
+    std::array<timespec, 2> times{};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(Seconds);
+    return times;
 }
 
 void SetModificationTime(const QString &Path, qint64 Seconds)
 {
-    if (Seconds == 0)
-        return;
-    const timespec times[2] = {{0, UTIME_OMIT}, TimeSpec(Seconds)};
-    ::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), times, 0);
+    if (Seconds != 0)
+        ::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), ModifiedAt(Seconds).data(), 0);
 }
 
 // The sub-folders of a folder of the favorites by true title, the first of each title.
@@ -157,10 +158,8 @@ private:
         const QByteArray content =
             InternetShortcut::Write(InternetShortcut::Shortcut{Link.url, Link.title, Link.addDate});
         bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
-        if (const qint64 modified = ModificationTime(Link); modified != 0) {
-            const timespec times[2] = {{0, UTIME_OMIT}, TimeSpec(modified)};
-            written = ::futimens(fd, times) == 0 && written;
-        }
+        if (const qint64 modified = ModificationTime(Link); modified != 0)
+            written = ::futimens(fd, ModifiedAt(modified).data()) == 0 && written;
         return ::close(fd) == 0 && written;
     }
 
