@@ -38,7 +38,10 @@ QFileDialog *CreateOpenDialog(QWidget *Form)
 
 QFileDialog *CreateSaveDialog(QWidget *Form)
 {
-    return CreateDialog(Form, "Sdl", QFileDialog::AcceptSave);
+    QFileDialog *dialog = CreateDialog(Form, "Sdl", QFileDialog::AcceptSave);
+    // The export asks before it replaces a file: the name it writes may not be the one typed.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog;
 }
 
 void ImportPrompt(QFileDialog *Opd, QString &LocalPath)

@@ -88,6 +88,8 @@ int main(int argc, char *argv[])
             return Fail(result.error);
         Out() << (command == QLatin1String("import") ? "imported " : "exported ") << result.items
               << " items\n";
+        if (result.skipped > 0)
+            Out() << "skipped " << result.skipped << " items that open nothing\n";
         return 0;
     }
     Err() << parser.helpText();

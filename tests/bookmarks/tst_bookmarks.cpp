@@ -215,6 +215,9 @@ private Q_SLOTS:
     void readFiles();
     void readMarkup_data();
     void readMarkup();
+    void readReferences_data();
+    void readReferences();
+    void readSkipsLinksThatOpenNothing();
     void readErrors_data();
     void readErrors();
     void readDeepNesting();
@@ -306,6 +309,25 @@ void TestBookmarks::readFiles_data()
         << WithBom(QStringEncoder::Utf16BE,
                    SmallFile(wrongMeta, QStringLiteral("收藏夹"), QStringLiteral("😀 表情")))
         << SmallOutline(QStringLiteral("收藏夹"), QStringLiteral("😀 表情"));
+    // U+E000 and U+E001 stand in for a lone high and a lone low surrogate, patched into the
+    // encoded bytes: before a letter, before another pair's high half, first, and before "<".
+    const auto broken = [](QStringEncoder::Encoding encoding, const QByteArray &high,
+                           const QByteArray &low) {
+        QByteArray bytes = WithBom(
+            encoding,
+            SmallFile({}, QStringLiteral("a\uE000b"), QStringLiteral("\uE001\uE000😀d\uE000")));
+        const QByteArray highStandIn = QStringEncoder(encoding).encode(QStringLiteral("\uE000"));
+        const QByteArray lowStandIn = QStringEncoder(encoding).encode(QStringLiteral("\uE001"));
+        return bytes.replace(highStandIn, high).replace(lowStandIn, low);
+    };
+    const QString replaced =
+        SmallOutline(QStringLiteral("a\uFFFDb"), QStringLiteral("\uFFFD\uFFFD😀d\uFFFD"));
+    QTest::newRow("UTF-16 LE, broken surrogate pairs")
+        << broken(QStringEncoder::Utf16LE, QByteArray::fromHex("3DD8"), QByteArray::fromHex("00DC"))
+        << replaced;
+    QTest::newRow("UTF-16 BE, broken surrogate pairs")
+        << broken(QStringEncoder::Utf16BE, QByteArray::fromHex("D83D"), QByteArray::fromHex("DC00"))
+        << replaced;
 }
 
 void TestBookmarks::readFiles()
@@ -375,7 +397,7 @@ void TestBookmarks::readMarkup_data()
 </DL><p>
 </DL><p>)")
         << QStringLiteral("F|R&D '22|0|0\n"
-                          "  L|<Tom> \"&\" 'Jerry'\u00A0中文😀 😀 &bogus; &amp"
+                          "  L|<Tom> \"&\" 'Jerry'\u00A0中文😀 😀 &bogus; &"
                           " \uFFFD \uFFFD \uFFFD AT&T|http://x/?a=1&b=2&c=3&d|0|0\n");
     QTest::newRow("lower case, loose quoting, missing closing tags")
         << QStringLiteral(R"(<!doctype netscape-bookmark-file-1>
@@ -456,6 +478,81 @@ void TestBookmarks::readMarkup()
     const BookmarkReadResult result = ReadBookmarkHtml(html.toUtf8());
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(Outline(result.root), outline);
+}
+
+// Each reference written both in a title and at the end of an address.
+void TestBookmarks::readReferences_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("inTitle");
+    QTest::addColumn<QString>("inAddress");
+
+    const auto both = [](const char *name, const QString &written, const QString &read) {
+        QTest::newRow(name) << written << read << read;
+    };
+    both("HTML 4 Latin-1", QStringLiteral("&copy;&reg;&eacute;&yen;&frac34;"),
+         QStringLiteral("©®é¥¾"));
+    both("HTML 4 symbols", QStringLiteral("&euro;&hellip;&mdash;&rarr;&alpha;&trade;"),
+         QStringLiteral("€…—→α™"));
+    both("outside the BMP", QStringLiteral("&bopf;&Zfr;"), QStringLiteral("𝕓ℨ"));
+    both("two code points", QStringLiteral("&NotEqualTilde;&fjlig;"), QStringLiteral("≂̸fj"));
+    both("upper-case twin", QStringLiteral("&AMP;&LT;"), QStringLiteral("&<"));
+    both("case matters", QStringLiteral("&Amp;&Copy;"), QStringLiteral("&Amp;&Copy;"));
+    both("unknown name", QStringLiteral("&nosuch;&"), QStringLiteral("&nosuch;&"));
+    both("decoded once", QStringLiteral("&amp;copy;&amp;lt"), QStringLiteral("&copy;&lt"));
+    both("legacy name without semicolon", QStringLiteral("&copy 2024 &AElig &amp"),
+         QStringLiteral("© 2024 Æ &"));
+    QTest::newRow("legacy name before a letter")
+        << QStringLiteral("&notit; &frac34x") << QStringLiteral("¬it; ¾x")
+        << QStringLiteral("&notit; &frac34x");
+    QTest::newRow("legacy name before = or a digit")
+        << QStringLiteral("?a=1&copy=2&lt3") << QStringLiteral("?a=1©=2<3")
+        << QStringLiteral("?a=1&copy=2&lt3");
+    QTest::newRow("legacy name before other punctuation")
+        << QStringLiteral("&copy-&lt/") << QStringLiteral("©-</") << QStringLiteral("©-</");
+    QTest::newRow("name with semicolon before a letter")
+        << QStringLiteral("&copy;x&notin;") << QStringLiteral("©x∉") << QStringLiteral("©x∉");
+}
+
+void TestBookmarks::readReferences()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, inTitle);
+    QFETCH(QString, inAddress);
+
+    const QString html = QStringLiteral("<DL><DT><A HREF=\"http://x/%1\">%1</A></DL>").arg(written);
+    const BookmarkReadResult result = ReadBookmarkHtml(html.toUtf8());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.root.children.size(), 1);
+    QCOMPARE(result.root.children.first().title, inTitle);
+    QCOMPARE(result.root.children.first().url, QStringLiteral("http://x/") + inAddress);
+}
+
+// Firefox's "place:" queries and links without an address are left out and counted; a
+// bookmarklet is an address like any other.
+void TestBookmarks::readSkipsLinksThatOpenNothing()
+{
+    const BookmarkReadResult result = ReadBookmarkHtml(QByteArrayLiteral(R"html(<DL><p>
+<DT><A HREF="place:sort=8&amp;maxResults=10">Most Visited</A>
+<DT><H3>Folder</H3>
+<DL><p>
+  <DT><A>No address</A>
+  <DT><A HREF="">Empty address</A>
+  <DT><A HREF=" PLACE:folder=TOOLBAR">Upper case</A>
+  <DT><A HREF="javascript:void(document.body.style.zoom=2)">Zoom</A>
+</DL><p>
+<DT><H3>After</H3>
+<DL><p>
+  <DT><A HREF="http://after/">After</A>
+</DL><p>
+</DL>)html"));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(result.skipped, 4);
+    QCOMPARE(Outline(result.root),
+             QStringLiteral("F|Folder|0|0\n"
+                            "  L|Zoom|javascript:void(document.body.style.zoom=2)|0|0\n"
+                            "F|After|0|0\n"
+                            "  L|After|http://after/|0|0\n"));
 }
 
 void TestBookmarks::readErrors_data()

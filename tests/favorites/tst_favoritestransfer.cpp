@@ -3,6 +3,7 @@
 #include "platform/favorites/FavoritesTransfer.h"
 #include "platform/favorites/InternetShortcut.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QProcess>
 #include <QStringEncoder>
@@ -56,6 +57,11 @@ private Q_SLOTS:
     void importRefusesBadFilesAndWritesNothing();
     void importReadsLegacyCodePages();
     void exportThenImportGivesTheSameTree();
+    void firefoxExportComesBackTheSame();
+    void importTwiceAddsNothingAndMergesFolders();
+    void stoppedImportLeavesTheFolderAsItWas_data();
+    void stoppedImportLeavesTheFolderAsItWas();
+    void stoppedExportWritesNothing();
     void exportNeedsAnExistingFolder();
     void commandLineTool();
 
@@ -65,6 +71,66 @@ private:
     QTemporaryDir m_dir;
     QString m_favorites;
 };
+
+namespace {
+
+// After the class, where its raw strings cannot confuse the meta-object compiler.
+// Laid out as Firefox exports: a query and a link without an address (both left out), a
+// bookmarklet, titles that no file name can hold, escaped and keyword addresses, and dates.
+const char FirefoxExport[] = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
+<!-- Written by the browser for other browsers to read. -->
+<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">
+<meta http-equiv="Content-Security-Policy"
+      content="default-src 'self'; script-src 'none'; img-src data: *; object-src 'none'"></meta>
+<TITLE>Bookmarks</TITLE>
+<H1>Bookmarks Menu</H1>
+
+<DL><p>
+    <DT><A HREF="place:type=6&sort=14&maxResults=10" ADD_DATE="1700000001" LAST_MODIFIED="1700000002">Recent Tags</A>
+    <DT><H3 ADD_DATE="1700000010" LAST_MODIFIED="1700000900">Work: &lt;projects&gt; / 2024</H3>
+    <DL><p>
+        <DT><A HREF="https://example.com/search?q=a%20b&amp;lang=zh" ADD_DATE="1700000100" LAST_MODIFIED="1700000200">Search: &quot;a b&quot; &amp; more?</A>
+        <DT><H3 ADD_DATE="1700000500" LAST_MODIFIED="1700000600">Deeper</H3>
+        <DL><p>
+            <DT><A HREF="https://docs.example.org/a/b.html#sec-2" ADD_DATE="1700000700" LAST_MODIFIED="1700000800">Docs | a/b</A>
+        </DL><p>
+        <DT><A ADD_DATE="1700000850">No address</A>
+    </DL><p>
+    <HR>
+    <DT><A HREF="javascript:(function(){alert(document.title)})();" ADD_DATE="1700001000">Show title</A>
+    <DT><H3 ADD_DATE="1700001100" LAST_MODIFIED="1700001200" PERSONAL_TOOLBAR_FOLDER="true">Bookmarks Toolbar</H3>
+    <DL><p>
+        <DT><A HREF="https://www.mozilla.org/zh-CN/firefox/" ADD_DATE="1700001300" LAST_MODIFIED="1700001400" ICON_URI="https://www.mozilla.org/favicon.ico">Firefox 下载</A>
+        <DT><A HREF="https://example.com/search?q=%s" ADD_DATE="1700001500" LAST_MODIFIED="1700001600" SHORTCUTURL="s">Keyword: %s</A>
+    </DL><p>
+</DL>
+)";
+
+// One line per node, folders first as the favorites folder lists them: "F|title|modified" or
+// "L|title|address|added|modified" (a folder's added date is its file's birth, not kept).
+void AppendOutline(const BookmarkNode &folder, int depth, QString &out)
+{
+    for (const BookmarkNode &node : folder.children) {
+        out += QString(depth * 2, u' ');
+        if (node.kind == BookmarkNode::Kind::Folder)
+            out += QStringLiteral("F|%1|%2\n").arg(node.title).arg(node.lastModified);
+        else
+            out += QStringLiteral("L|%1|%2|%3|%4\n")
+                       .arg(node.title, node.url)
+                       .arg(node.addDate)
+                       .arg(node.lastModified);
+        AppendOutline(node, depth + 1, out);
+    }
+}
+
+QString Outline(const BookmarkNode &root)
+{
+    QString out;
+    AppendOutline(root, 0, out);
+    return out;
+}
+
+} // namespace
 
 void TestFavoritesTransfer::init()
 {
@@ -174,8 +240,9 @@ void TestFavoritesTransfer::importPutsEveryTitleInsideTheTarget()
     QCOMPARE(result.items, hostile.size() + 3);
     QCOMPARE(FavoritesFolder::ReadShortcutUrl(kept), QStringLiteral("http://kept.cn/"));
     const QStringList created = Tree(m_favorites);
-    // The target folder, the kept shortcut, and every imported item.
-    QCOMPARE(created.size(), hostile.size() + 3 + 2);
+    // The target folder, the kept shortcut, every imported item, and the desktop.ini that keeps
+    // the title "../up" of the folder whose name had to change.
+    QCOMPARE(created.size(), hostile.size() + 3 + 3);
     for (const QString &entry : created) {
         QVERIFY2(entry.startsWith(QStringLiteral("book/")) || entry == QLatin1String("book"),
                  qPrintable(entry));
@@ -267,6 +334,141 @@ void TestFavoritesTransfer::exportThenImportGivesTheSameTree()
              QStringList{QStringLiteral("out.htm")});
 }
 
+void TestFavoritesTransfer::firefoxExportComesBackTheSame()
+{
+    const auto imported =
+        FavoritesTransfer::ImportFile(WriteFile(QStringLiteral("firefox.html"), FirefoxExport),
+                                      m_favorites, QStringLiteral("firefox"));
+    QVERIFY2(imported.ok, qPrintable(imported.error));
+    QCOMPARE(imported.items, 8);
+    QCOMPARE(imported.skipped, 2);
+    // The dates are the files' own: a link or folder is as old as the file says.
+    const QDir root(m_favorites + QStringLiteral("/firefox"));
+    QCOMPARE(QFileInfo(root.filePath(QStringLiteral("Bookmarks Toolbar")))
+                 .lastModified()
+                 .toSecsSinceEpoch(),
+             1700001200);
+    const QStringList bookmarklet = root.entryList({QStringLiteral("Show title*")});
+    QCOMPARE(bookmarklet.size(), 1);
+    QCOMPARE(QFileInfo(root.filePath(bookmarklet.first())).lastModified().toSecsSinceEpoch(),
+             1700001000);
+
+    const QString exported = m_dir.filePath(QStringLiteral("firefox-again.html"));
+    const auto written = FavoritesTransfer::ExportFile(m_favorites, exported);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const BookmarkReadResult again = ReadBookmarkHtml(file.readAll());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.root.children.size(), 1);
+    QCOMPARE(
+        Outline(again.root.children.first()),
+        QStringLiteral(
+            "F|Bookmarks Toolbar|1700001200\n"
+            "  L|Firefox 下载|https://www.mozilla.org/zh-CN/firefox/|1700001300|1700001400\n"
+            "  L|Keyword: %s|https://example.com/search?q=%s|1700001500|1700001600\n"
+            "F|Work: <projects> / 2024|1700000900\n"
+            "  F|Deeper|1700000600\n"
+            "    L|Docs | a/b|https://docs.example.org/a/b.html#sec-2|1700000700|1700000800\n"
+            "  L|Search: \"a b\" & more?|https://example.com/search?q=a%20b&lang=zh|1700000100|"
+            "1700000200\n"
+            "L|Show "
+            "title|javascript:(function(){alert(document.title)})();|1700001000|1700001000\n"));
+}
+
+void TestFavoritesTransfer::importTwiceAddsNothingAndMergesFolders()
+{
+    const QString book = WriteFile(
+        QStringLiteral("book.htm"),
+        BookmarkFile(Link(QStringLiteral("Top"), QStringLiteral("http://top.cn/"))
+                     + QStringLiteral("<DT><H3>News</H3>\n<DL><p>\n")
+                     + Link(QStringLiteral("Daily"), QStringLiteral("http://daily.cn/?a=1&amp;b=2"))
+                     + QStringLiteral("</DL><p>\n")));
+    const auto first = FavoritesTransfer::ImportFile(book, m_favorites, QStringLiteral("book"));
+    QVERIFY2(first.ok, qPrintable(first.error));
+    QCOMPARE(first.items, 3);
+    const QStringList once = Tree(m_favorites);
+
+    const auto second = FavoritesTransfer::ImportFile(book, m_favorites, QStringLiteral("book"));
+    QVERIFY2(second.ok, qPrintable(second.error));
+    QCOMPARE(second.duplicates, 2);
+    QCOMPARE(Tree(m_favorites), once);
+
+    // A later file with the same folders: what is new joins them; a link of the same title and
+    // another address is a favorite of its own.
+    const auto third = FavoritesTransfer::ImportFile(
+        WriteFile(QStringLiteral("book.html"),
+                  BookmarkFile(QStringLiteral("<DT><H3>News</H3>\n<DL><p>\n")
+                               + Link(QStringLiteral("Daily"), QStringLiteral("http://daily.cn/"))
+                               + Link(QStringLiteral("Weekly"), QStringLiteral("http://weekly.cn/"))
+                               + QStringLiteral("</DL><p>\n"))),
+        m_favorites, QStringLiteral("book"));
+    QVERIFY2(third.ok, qPrintable(third.error));
+    QCOMPARE(third.duplicates, 0);
+    QCOMPARE(Tree(m_favorites),
+             QStringList({QStringLiteral("book"), QStringLiteral("book/News"),
+                          QStringLiteral("book/News/Daily (2).url"),
+                          QStringLiteral("book/News/Daily.url"),
+                          QStringLiteral("book/News/Weekly.url"), QStringLiteral("book/Top.url")}));
+}
+
+void TestFavoritesTransfer::stoppedImportLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<int>("stopAfter"); // progress reports; -1 stops before the import starts
+    QTest::newRow("before it starts") << -1;
+    QTest::newRow("at the first progress report") << 1;
+}
+
+void TestFavoritesTransfer::stoppedImportLeavesTheFolderAsItWas()
+{
+    QFETCH(int, stopAfter);
+    QString links;
+    for (int i = 0; i < 1000; ++i)
+        links +=
+            Link(QStringLiteral("Link %1").arg(i), QStringLiteral("http://127.0.0.1/%1").arg(i));
+    const QString book = WriteFile(QStringLiteral("big.htm"),
+                                   BookmarkFile(QStringLiteral("<DT><H3>Kept</H3>\n<DL><p>\n")
+                                                + links + QStringLiteral("</DL><p>\n")));
+    QVERIFY(!FavoritesFolder::AddShortcut(
+                 FavoritesFolder::CreateFolder(m_favorites, QStringLiteral("big")),
+                 QStringLiteral("Old"), QStringLiteral("http://old.cn/"))
+                 .isEmpty());
+    const QStringList before = Tree(m_favorites);
+
+    std::stop_source stop;
+    int reports = 0;
+    if (stopAfter < 0)
+        stop.request_stop();
+    const auto result = FavoritesTransfer::ImportFile(
+        book, m_favorites, QStringLiteral("big"),
+        [&](int, int) {
+            if (++reports == stopAfter)
+                stop.request_stop();
+        },
+        stop.get_token());
+    QVERIFY(!result.ok);
+    QVERIFY(result.cancelled);
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(reports, qMax(stopAfter, 0));
+    QCOMPARE(Tree(m_favorites), before);
+}
+
+void TestFavoritesTransfer::stoppedExportWritesNothing()
+{
+    FavoritesFolder::AddShortcut(m_favorites, QStringLiteral("Site"),
+                                 QStringLiteral("http://a.cn/"));
+    const QString target = WriteFile(QStringLiteral("kept.htm"), "kept");
+    std::stop_source stop;
+    stop.request_stop();
+    const auto result = FavoritesTransfer::ExportFile(m_favorites, target, {}, stop.get_token());
+    QVERIFY(result.cancelled);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept"));
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.htm*")}, QDir::Files),
+             QStringList{QStringLiteral("kept.htm")});
+}
+
 void TestFavoritesTransfer::exportNeedsAnExistingFolder()
 {
     const auto result = FavoritesTransfer::ExportFile(
@@ -287,11 +489,13 @@ void TestFavoritesTransfer::commandLineTool()
             *output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
         return tool.exitCode();
     };
-    const QString book = WriteFile(
-        QStringLiteral("cli.htm"),
-        BookmarkFile(Link(QStringLiteral("Example"), QStringLiteral("http://example.cn/"))));
+    const QString book =
+        WriteFile(QStringLiteral("cli.htm"),
+                  BookmarkFile(Link(QStringLiteral("Example"), QStringLiteral("http://example.cn/"))
+                               + Link(QStringLiteral("Query"), QStringLiteral("place:sort=8"))));
     QString output;
     QCOMPARE(run({QStringLiteral("import"), book}, &output), 0);
+    QVERIFY2(output.contains(QStringLiteral("skipped 1 ")), qPrintable(output));
     QCOMPARE(run({QStringLiteral("list")}, &output), 0);
     QVERIFY2(output.contains(QStringLiteral("cli/"))
                  && output.contains(QStringLiteral("http://example.cn/")),

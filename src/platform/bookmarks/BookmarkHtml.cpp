@@ -1,6 +1,7 @@
 #include "platform/bookmarks/BookmarkHtml.h"
 
 #include "platform/bookmarks/AddressForm.h"
+#include "platform/bookmarks/HtmlEntities.h"
 
 #include <QStringDecoder>
 #include <QStringView>
@@ -97,28 +98,49 @@ qsizetype AppendNumericReference(QStringView ref, QString &out)
     return pos;
 }
 
-qsizetype AppendNamedReference(QStringView ref, QString &out)
+bool IsAsciiAlphanumeric(QChar c)
 {
-    struct Entity
-    {
-        QStringView name;
-        char16_t character;
-    };
-    static constexpr Entity Entities[] = {
-        {u"&amp;", u'&'},  {u"&lt;", u'<'},    {u"&gt;", u'>'},
-        {u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&nbsp;", u'\u00A0'},
-    };
-    for (const Entity &entity : Entities) {
-        if (ref.startsWith(entity.name)) {
-            out += QChar(entity.character);
-            return entity.name.size();
+    return IsAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+void AppendEntity(const HtmlEntity &entity, QString &out)
+{
+    AppendCodePoint(entity.first, out);
+    if (entity.second != 0)
+        AppendCodePoint(entity.second, out);
+}
+
+// A named reference at the start of ref ("&copy;"), or one of the legacy names that browsers
+// take without a semicolon ("&copy"), the longest that fits. In an attribute value a legacy name
+// followed by "=" or a letter or digit stays as written, as HTML has it, so that an address such
+// as "?a=1&copy=2" keeps its query. Returns how much of ref it took, 0 for none.
+qsizetype AppendNamedReference(QStringView ref, bool inAttribute, QString &out)
+{
+    qsizetype end = 1;
+    while (end < ref.size() && end <= MaxHtmlEntityName && IsAsciiAlphanumeric(ref[end]))
+        ++end;
+    if (end < ref.size() && ref[end] == u';') {
+        if (const HtmlEntity *entity = FindHtmlEntity(ref.sliced(1, end))) {
+            AppendEntity(*entity, out);
+            return end + 1;
         }
+    }
+    for (qsizetype length = end - 1; length > 0; --length) {
+        const HtmlEntity *entity = FindHtmlEntity(ref.sliced(1, length));
+        if (!entity)
+            continue;
+        const qsizetype after = 1 + length;
+        if (inAttribute && after < ref.size()
+            && (ref[after] == u'=' || IsAsciiAlphanumeric(ref[after])))
+            return 0;
+        AppendEntity(*entity, out);
+        return after;
     }
     return 0;
 }
 
 // An unknown name, or an "&" that starts no reference, stays as written, as browsers leave it.
-QString DecodeEntities(QStringView text)
+QString DecodeEntities(QStringView text, bool inAttribute)
 {
     QString out;
     out.reserve(text.size());
@@ -127,7 +149,7 @@ QString DecodeEntities(QStringView text)
         out += text.sliced(pos, amp - pos);
         const QStringView ref = text.sliced(amp);
         qsizetype used = ref.startsWith(u"&#") ? AppendNumericReference(ref, out)
-                                               : AppendNamedReference(ref, out);
+                                               : AppendNamedReference(ref, inAttribute, out);
         if (used == 0) {
             out += u'&';
             used = 1;
@@ -163,7 +185,7 @@ struct Token
     {
         for (const Attribute &attribute : attributes) {
             if (attribute.name == QLatin1String(wanted))
-                return DecodeEntities(attribute.value);
+                return DecodeEntities(attribute.value, true);
         }
         return {};
     }
@@ -390,6 +412,20 @@ QString DecodeWith(QStringDecoder::Encoding encoding, QByteArrayView data)
     return decoder.decode(data);
 }
 
+// Half of a surrogate pair without its other half (a broken UTF-16 file) becomes U+FFFD, so that
+// no title carries half a character.
+QString ReplaceLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString DecodeBookmarkBytes(const QByteArray &data)
 {
     if (data.startsWith("\xEF\xBB\xBF"))
@@ -455,6 +491,7 @@ private:
     QString m_itemText;
     bool m_sawDoctype = false;
     bool m_sawList = false;
+    int m_skipped = 0;
 };
 
 BookmarkReadResult BookmarkParser::parse(QStringView html)
@@ -468,6 +505,7 @@ BookmarkReadResult BookmarkParser::parse(QStringView html)
     BookmarkReadResult result;
     result.ok = true;
     result.root = std::move(m_root);
+    result.skipped = m_skipped;
     return result;
 }
 
@@ -476,7 +514,7 @@ void BookmarkParser::handle(const Token &token)
     switch (token.type) {
     case Token::Type::Text:
         if (m_item)
-            m_itemText += DecodeEntities(token.text);
+            m_itemText += DecodeEntities(token.text, false);
         break;
     case Token::Type::StartTag:
         handleStartTag(token);
@@ -531,12 +569,25 @@ void BookmarkParser::beginItem(BookmarkNode::Kind kind, const Token &tag)
     m_itemText.clear();
 }
 
+// A link without an address, or to one of Firefox's "place:" queries, opens nothing here.
+bool OpensNothing(const BookmarkNode &node)
+{
+    return node.kind == BookmarkNode::Kind::Link
+        && (node.url.isEmpty() || node.url.startsWith(u"place:", Qt::CaseInsensitive));
+}
+
 void BookmarkParser::finishItem()
 {
     if (!m_item)
         return;
     m_item->title = CollapseWhitespace(m_itemText);
     const bool folder = m_item->kind == BookmarkNode::Kind::Folder;
+    if (OpensNothing(*m_item)) {
+        ++m_skipped;
+        m_item.reset();
+        m_pendingFolder = nullptr;
+        return;
+    }
     BookmarkNode &parent = currentFolder();
     parent.children.append(std::move(*m_item));
     m_item.reset();
@@ -663,7 +714,7 @@ void WriteList(const BookmarkNode &folder, int depth, QString &out)
 
 BookmarkReadResult ReadBookmarkHtml(const QByteArray &data)
 {
-    const QString html = DecodeBookmarkBytes(data);
+    const QString html = ReplaceLoneSurrogates(DecodeBookmarkBytes(data));
     if (std::all_of(html.begin(), html.end(), IsHtmlSpace))
         return Failure(QStringLiteral("书签文件是空的。"));
     return BookmarkParser().parse(html);

@@ -12,11 +12,13 @@ struct BookmarkReadResult
     bool ok = false;
     QString error; // for the user, set when ok is false
     BookmarkNode root; // a folder holding the file's top level
+    int skipped = 0; // links left out because they open nothing: no address, or a "place:" query
 };
 
 // Reads what Firefox, Chromium and older Windows browsers write: UTF-8, UTF-16 with a byte-order
 // mark, or the code page a META tag declares; undeclared bytes that are not UTF-8 count as
-// GB18030. Titles come back with their white space collapsed as HTML shows them.
+// GB18030. Titles come back with their white space collapsed as HTML shows them, character
+// references decoded as HTML decodes them.
 BookmarkReadResult ReadBookmarkHtml(const QByteArray &data);
 
 // UTF-8, one item per line (Chromium's importer reads line by line); root's children become the

@@ -4,9 +4,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+#include <stop_token>
 
 namespace {
 
@@ -17,30 +23,93 @@ std::pair<QString, QString> SplitPath(const QString &Path)
     return {Path.left(slash + 1), Path.mid(slash + 1)};
 }
 
-// Runs long work behind a progress dialog that keeps the window painting.
-FavoritesTransfer::Result WithProgress(
-    QWidget *owner, const QString &label,
-    const std::function<FavoritesTransfer::Result(const FavoritesTransfer::Progress &)> &work)
+using Work =
+    std::function<FavoritesTransfer::Result(const FavoritesTransfer::Progress &, std::stop_token)>;
+
+// Runs Work on a thread of its own. The window keeps painting meanwhile but takes no input until,
+// after Delay milliseconds, the progress dialog shows and holds it. Cancel asks the work to stop
+// at its next item; the dialog stays until the work has undone what it began.
+FavoritesTransfer::Result WithProgress(QWidget *owner, const QString &label, int delay,
+                                       const Work &work)
 {
-    QProgressDialog progress(label, QString(), 0, 0, owner);
+    QProgressDialog progress(label, QStringLiteral("取消"), 0, 0, owner);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    const auto result = work([&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QApplication::processEvents();
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(delay);
+    bool done = false;
+    std::stop_source stop;
+    const auto cancel = [&] {
+        stop.request_stop();
+        progress.setLabelText(QStringLiteral("正在取消..."));
+        QMetaObject::invokeMethod(
+            &progress, [&] { progress.setVisible(!done); }, Qt::QueuedConnection);
+    };
+    // The dialog's own Cancel would hide it at once, while the work still winds down.
+    QObject::disconnect(&progress, SIGNAL(canceled()), &progress, SLOT(cancel()));
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, cancel);
+    QObject::connect(&progress, &QDialog::rejected, &progress, cancel);
+
+    const FavoritesTransfer::Progress report = [&progress](int Done, int Total) {
+        QMetaObject::invokeMethod(
+            &progress,
+            [&progress, Done, Total] {
+                progress.setMaximum(Total);
+                progress.setValue(Done);
+            },
+            Qt::QueuedConnection);
+    };
+    FavoritesTransfer::Result result;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { result = work(report, stop.get_token()); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, [&] {
+        done = true;
+        loop.quit();
     });
+    QTimer::singleShot(delay, &loop, [&] {
+        progress.setVisible(!done);
+        loop.quit();
+    });
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!done)
+        loop.exec();
+    worker->wait();
     return result;
 }
 
 bool Report(QWidget *owner, const FavoritesTransfer::Result &result, bool showSuccess,
             const QString &success)
 {
-    if (!result.ok)
-        QMessageBox::critical(owner, QApplication::applicationDisplayName(), result.error);
+    const QString title = QApplication::applicationDisplayName();
+    if (result.cancelled)
+        QMessageBox::information(owner, title, result.error);
+    else if (!result.ok)
+        QMessageBox::critical(owner, title, result.error);
     else if (showSuccess)
-        QMessageBox::information(owner, QApplication::applicationDisplayName(), success);
+        QMessageBox::information(owner, title, success);
     return result.ok;
+}
+
+// The success message with what an import left out.
+QString ImportMessage(const QString &success, const FavoritesTransfer::Result &result)
+{
+    QString message = success;
+    if (result.skipped > 0)
+        message += QStringLiteral("已跳过 %1 个无法打开的项目。").arg(result.skipped);
+    if (result.duplicates > 0)
+        message += QStringLiteral("%1 个收藏已在收藏夹中，没有重复导入。").arg(result.duplicates);
+    return message;
+}
+
+bool AskToReplace(QWidget *owner, const QString &path)
+{
+    return QMessageBox::question(
+               owner, QApplication::applicationDisplayName(),
+               QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path)),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 } // namespace
@@ -65,12 +134,13 @@ bool TImportFavorite::RunWithPrompt(const TFilePrompt &Prompt)
 bool TImportFavorite::Execute()
 {
     const QString file = CurrentFilePath + CurrentFileName;
-    const auto result = WithProgress(m_owner, QStringLiteral("正在导入收藏夹..."),
-                                     [&](const FavoritesTransfer::Progress &progress) {
-                                         return FavoritesTransfer::ImportFile(
-                                             file, FavoritesPath, TargetSubFolder, progress);
-                                     });
-    return Report(m_owner, result, ShowSuccessMessage, SuccessMessage);
+    const auto result =
+        WithProgress(m_owner, QStringLiteral("正在导入收藏夹..."), ProgressDelay,
+                     [&](const FavoritesTransfer::Progress &progress, std::stop_token stop) {
+                         return FavoritesTransfer::ImportFile(file, FavoritesPath, TargetSubFolder,
+                                                              progress, std::move(stop));
+                     });
+    return Report(m_owner, result, ShowSuccessMessage, ImportMessage(SuccessMessage, result));
 }
 
 TExportFavorite::TExportFavorite(QWidget *owner)
@@ -85,6 +155,10 @@ bool TExportFavorite::RunWithPrompt(const TFilePrompt &Prompt)
     std::tie(TargetPath, TargetFileName) = SplitPath(LocalPath);
     if (TargetPath.isEmpty() || !QFileInfo(TargetPath).isDir())
         return false;
+    // The prompt may have given the typed name another extension: the question comes here, once,
+    // about the file that would really be replaced.
+    if (QFileInfo::exists(LocalPath) && !AskToReplace(m_owner, LocalPath))
+        return false;
     Execute();
     return true;
 }
@@ -92,10 +166,10 @@ bool TExportFavorite::RunWithPrompt(const TFilePrompt &Prompt)
 bool TExportFavorite::Execute()
 {
     const QString file = TargetPath + TargetFileName;
-    const auto result =
-        WithProgress(m_owner, QStringLiteral("正在导出收藏夹..."),
-                     [&](const FavoritesTransfer::Progress &progress) {
-                         return FavoritesTransfer::ExportFile(FavoritesPath, file, progress);
-                     });
+    const auto result = WithProgress(
+        m_owner, QStringLiteral("正在导出收藏夹..."), ProgressDelay,
+        [&](const FavoritesTransfer::Progress &progress, std::stop_token stop) {
+            return FavoritesTransfer::ExportFile(FavoritesPath, file, progress, std::move(stop));
+        });
     return Report(m_owner, result, ShowSuccessMessage, SuccessMessage);
 }

@@ -11,8 +11,12 @@ class QWidget;
 // chosen, or empty when the user cancelled.
 using TFilePrompt = std::function<void(QString &LocalPath)>;
 
+// How long import and export run before their progress dialog, with its Cancel button, shows.
+constexpr int DefaultProgressDelay = 500; // milliseconds
+
 // Imports an HTML bookmark file into a sub-folder of the favorites folder, remembering the last
-// file for the rest of the run. Reports success and errors in message boxes of its own.
+// file for the rest of the run. The work runs on a thread of its own behind a progress dialog
+// that can cancel it. Reports success, cancelling and errors in message boxes of its own.
 class TImportFavorite : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,7 @@ public:
     QString FavoritesPath;
     bool ShowSuccessMessage = true;
     QString SuccessMessage = QStringLiteral("导入收藏夹成功！");
+    int ProgressDelay = DefaultProgressDelay;
 
     // The import around its prompt; returns whether an import ran.
     bool RunWithPrompt(const TFilePrompt &Prompt);
@@ -35,7 +40,8 @@ private:
     QWidget *m_owner;
 };
 
-// Exports the favorites folder to an HTML bookmark file, remembering the last file.
+// Exports the favorites folder to an HTML bookmark file, remembering the last file; asks before
+// it replaces a file, and runs as the import does.
 class TExportFavorite : public QObject
 {
     Q_OBJECT
@@ -48,6 +54,7 @@ public:
     QString FavoritesPath;
     bool ShowSuccessMessage = true;
     QString SuccessMessage = QStringLiteral("导出收藏夹成功！");
+    int ProgressDelay = DefaultProgressDelay;
 
     bool RunWithPrompt(const TFilePrompt &Prompt);
     bool Execute();
