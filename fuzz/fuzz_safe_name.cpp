@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int FolderNameBytes = 255;
+
 bool IsControl(QChar c)
 {
     return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
@@ -37,9 +39,14 @@ void CheckComponent(const QString &name, int maxBytes)
     Require(!name.endsWith(u'.') && !name.endsWith(u' '), "no trailing dot or space", name);
 }
 
-void CheckRewriteFlag(const QString &name, const QString &title)
+// Only at the favorites folder's own limit: at any limit at all, every name could be a cut form of
+// a longer title. Titles reach the folder with their white space collapsed, so a trimmed title
+// counts as the same.
+void CheckRewriteFlag(const QString &name, const QString &title, int maxBytes)
 {
-    Require(name == title || CouldBeRewritten(name),
+    if (maxBytes != FolderNameBytes)
+        return;
+    Require(name == title.trimmed() || CouldBeRewritten(name),
             "a name that differs from its title may be rewritten",
             name + QLatin1String(" <- ") + title);
 }
@@ -49,7 +56,7 @@ void CheckSafeName(const QString &title, int maxBytes)
     const QString name = SafeFileNameComponent(title, maxBytes);
     CheckComponent(name, qMax(maxBytes, 1));
     Require(SafeFileNameComponent(name, maxBytes) == name, "a safe name stays as it is", name);
-    CheckRewriteFlag(name, title);
+    CheckRewriteFlag(name, title, maxBytes);
 }
 
 // The same title named `count` times over in one folder.
@@ -64,7 +71,7 @@ void CheckUniqueNames(const QString &title, const QString &extension, int maxByt
         const QString stem = name.chopped(extension.size());
         CheckComponent(name, maxBytes);
         CheckComponent(stem, maxBytes);
-        CheckRewriteFlag(stem, title);
+        CheckRewriteFlag(stem, title, maxBytes);
         taken.insert(name);
     }
 }
@@ -87,7 +94,8 @@ const QString Extensions[] = {QString(), QStringLiteral(".url"), QStringLiteral(
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    const int maxBytes = input.ConsumeIntegralInRange(-1, 300);
+    const int maxBytes =
+        input.ConsumeBool() ? FolderNameBytes : input.ConsumeIntegralInRange(-1, 300);
     const QString extension = Extensions[input.ConsumeIntegralInRange(0, 2)];
     const int count = input.ConsumeIntegralInRange(1, 40);
     const QString title = RemainingUtf16(input);
