@@ -21,7 +21,7 @@ void CheckSame(const BookmarkNode &before, const BookmarkNode &after, const QStr
     const QString detail = Describe(where, before, after);
     Require(before.kind == after.kind, "the same kind", detail);
     Require(before.title == after.title, "the same title", detail);
-    Require(SameAddress(before.url, after.url), "the same address", detail);
+    Require(StoredAs(before.url, after.url), "the address as stored", detail);
     Require(before.addDate == after.addDate && before.lastModified == after.lastModified,
             "the same dates", detail);
     Require(before.children.size() == after.children.size(), "the same number of children", detail);

@@ -59,21 +59,47 @@ void CheckSafeName(const QString &title, int maxBytes)
     CheckRewriteFlag(name, title, maxBytes);
 }
 
-// The same title named `count` times over in one folder.
-void CheckUniqueNames(const QString &title, const QString &extension, int maxBytes, int count)
+// A name is refused only when the limit leaves no room for the number it would need.
+bool NoRoomForNumber(const QString &extension, int maxBytes, int number)
+{
+    const qsizetype suffix = QStringLiteral(" (%1)").arg(number).size();
+    return maxBytes < extension.toUtf8().size() + suffix + 1;
+}
+
+// The same title named `count` times over in one folder, by MakeName(title, extension).
+template<typename MakeName>
+void CheckUniqueNames(const QString &title, const QString &extension, int maxBytes, int count,
+                      MakeName makeName)
 {
     QSet<QString> taken;
-    const auto isTaken = [&taken](const QString &name) { return taken.contains(name); };
     for (int i = 0; i < count; ++i) {
-        const QString name = UniqueFileName(title, extension, isTaken, maxBytes);
-        Require(!taken.contains(name), "a unique name is free", name);
+        const QString name = makeName(taken);
+        if (name.isEmpty()) {
+            Require(i > 0 && NoRoomForNumber(extension, maxBytes, i + 1),
+                    "a name is refused only when the number cannot fit", title);
+            return;
+        }
+        Require(!taken.contains(name.toLower()), "a unique name is free", name);
         Require(name.endsWith(extension), "a unique name keeps its extension", name);
-        const QString stem = name.chopped(extension.size());
         CheckComponent(name, maxBytes);
-        CheckComponent(stem, maxBytes);
-        CheckRewriteFlag(stem, title, maxBytes);
-        taken.insert(name);
+        CheckComponent(name.chopped(extension.size()), maxBytes);
+        CheckRewriteFlag(name, title.trimmed() + extension, maxBytes);
+        taken.insert(name.toLower());
     }
+}
+
+void CheckBothUniqueNameRules(const QString &title, const QString &extension, int maxBytes,
+                              int count)
+{
+    CheckUniqueNames(title, extension, maxBytes, count, [&](const QSet<QString> &taken) {
+        const auto isTaken = [&taken](const QString &name) {
+            return taken.contains(name.toLower());
+        };
+        return UniqueFileName(title, extension, isTaken, maxBytes);
+    });
+    TUniqueNames names(maxBytes);
+    CheckUniqueNames(title, extension, maxBytes, count,
+                     [&](const QSet<QString> &) { return names.Take(title, extension); });
 }
 
 // The rest of the input as UTF-16 code units, so that any of them, lone surrogates included,
@@ -102,6 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckSafeName(title, maxBytes);
     // The extension must leave room for a character.
     if (extension.size() < maxBytes)
-        CheckUniqueNames(title, extension, maxBytes, count);
+        CheckBothUniqueNameRules(title, extension, maxBytes, count);
     return 0;
 }

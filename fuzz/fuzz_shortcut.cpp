@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray written = InternetShortcut::Write(first);
     const InternetShortcut::Shortcut second = InternetShortcut::Read(written);
     const QString detail = Describe(first) + u'\n' + Describe(second);
-    Require(SameAddress(first.url, second.url), "the same address", detail);
+    Require(StoredAs(first.url, second.url), "the address as stored", detail);
     Require(AsStored(first.title) == AsStored(second.title), "the same title", detail);
     Require(first.addDate == second.addDate, "the same date", detail);
     Require(InternetShortcut::Write(second) == written,

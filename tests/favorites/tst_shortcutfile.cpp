@@ -74,6 +74,9 @@ void TestShortcutFile::storesAddressesAsBrowsersDo_data()
         << "HTTP://exa mple.COM/a b" << QByteArray("HTTP://exa%20mple.COM/a%20b");
     QTest::newRow("port that does not parse")
         << "http://A.cn:99999/" << QByteArray("http://A.cn:99999/");
+    // Only whole escapes are decoded in a host: "%1" followed by "%15" is not "\x1\x15".
+    QTest::newRow("stray percent in the host")
+        << QStringLiteral("https://%1\x15") << QByteArray("https://%1%15");
     QTest::newRow("no scheme") << QStringLiteral("www.a.cn/x y中")
                                << QByteArray("www.a.cn/x%20y%E4%B8%AD");
 }

@@ -59,6 +59,34 @@ QByteArray Encoded(QStringView text, EncodeSet set)
     return out;
 }
 
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+        return (c | 0x20) - 'a' + 10;
+    return -1;
+}
+
+// Decodes only whole "%XX" escapes; a "%" that starts none stays, to be refused in a host.
+// QByteArray::fromPercentEncoding would take any two characters after a "%" as digits.
+QByteArray DecodeEscapes(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int high = i + 2 < text.size() && text[i] == '%' ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += char(high * 16 + low);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 // Characters that no host may hold, once its escapes are decoded.
 bool IsForbiddenInHost(QChar c)
 {
@@ -75,7 +103,7 @@ QByteArray AsciiHost(QStringView host)
         });
         return valid ? host.toLatin1().toLower() : QByteArray();
     }
-    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(host.toUtf8()));
+    const QString decoded = QString::fromUtf8(DecodeEscapes(host.toUtf8()));
     if (decoded.isEmpty() || std::any_of(decoded.begin(), decoded.end(), IsForbiddenInHost))
         return QByteArray();
     return QUrl::toAce(decoded);

@@ -173,7 +173,8 @@ QString StoredTitle(const QString &Title)
         if (c.category() == QChar::Other_Control)
             c = u' ';
     }
-    return line;
+    // Values are read back trimmed: store them so, or the file would change on every save.
+    return line.trimmed();
 }
 
 QByteArray Write(const QString &Url)
@@ -184,8 +185,9 @@ QByteArray Write(const QString &Url)
 QByteArray OwnSection(const Shortcut &Content)
 {
     QByteArray out = '[' + OwnSectionName + "]\r\n";
-    if (!Content.title.isEmpty())
-        out += "Title=" + StoredTitle(Content.title).toUtf8() + "\r\n";
+    const QString title = StoredTitle(Content.title);
+    if (!title.isEmpty())
+        out += "Title=" + title.toUtf8() + "\r\n";
     if (Content.addDate != 0)
         out += "Added=" + QByteArray::number(Content.addDate) + "\r\n";
     return out;
