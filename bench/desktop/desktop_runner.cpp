@@ -136,13 +136,14 @@ std::optional<Sample> Memory(PageServer &Server, const QString &Program, int Pag
         return std::nullopt;
     Pause(SettleMs);
     const QList<pid_t> members = ProcessTree::Members(launch.Pid());
-    const double total = double(ProcessTree::TotalPssKiB(members)) / KiBPerMiB;
-    const double main = double(ProcessTree::PssKiB(launch.Pid())) / KiBPerMiB;
-    return Sample{total,
-                  QStringLiteral("(main %1, %2 processes, %3 renderers)")
-                      .arg(main, 0, 'f', 1)
-                      .arg(members.size())
-                      .arg(ProcessTree::RendererCount(members))};
+    const ProcessTree::Memory total = ProcessTree::TotalMemory(members);
+    return Sample{
+        double(total.pssKiB) / KiBPerMiB,
+        QStringLiteral("(private %1, main PSS %2, %3 processes, %4 renderers)")
+            .arg(double(total.privateKiB) / KiBPerMiB, 0, 'f', 1)
+            .arg(double(ProcessTree::MemoryOf(launch.Pid()).pssKiB) / KiBPerMiB, 0, 'f', 1)
+            .arg(members.size())
+            .arg(ProcessTree::RendererCount(members))};
 }
 
 std::optional<Sample> Idle(PageServer &Server, const QString &Program, int Pages)
@@ -155,9 +156,10 @@ std::optional<Sample> Idle(PageServer &Server, const QString &Program, int Pages
     Pause(IdleMs);
     const QList<pid_t> members = ProcessTree::Members(launch.Pid());
     const double taken = ProcessTree::CpuSecondsBetween(before, ProcessTree::CpuSeconds(members));
-    return Sample{taken,
-                  QStringLiteral("(PSS %1 MiB)")
-                      .arg(double(ProcessTree::TotalPssKiB(members)) / KiBPerMiB, 0, 'f', 1)};
+    return Sample{
+        taken,
+        QStringLiteral("(PSS %1 MiB)")
+            .arg(double(ProcessTree::TotalMemory(members).pssKiB) / KiBPerMiB, 0, 'f', 1)};
 }
 
 double Median(QList<double> Values)

@@ -91,18 +91,20 @@ public:
             QTest::qWaitFor([&] { return Renderers() <= openPages; }, RendererExitMs));
         const int pageObjects = PageObjectCount();
         const QList<pid_t> tree = ProcessTree::Members(getpid());
-        const double pss = double(ProcessTree::TotalPssKiB(tree)) / 1024.0;
+        const ProcessTree::Memory memory = ProcessTree::TotalMemory(tree);
+        const double pss = double(memory.pssKiB) / 1024.0;
         if (Pages == Checkpoint)
             m_firstPss = pss;
         const int renderers = ProcessTree::RendererCount(tree);
         const bool undoHolds = UndoHoldsLastClosed(*m_window.UndoList(), m_server, Pages);
         const double growth = pss / m_firstPss;
-        std::printf("pages %4d  PSS %6.1f MiB (x%.3f of page %d)  processes %lld  renderers %d  "
-                    "page objects %d (open %d)  closed-page list %d%s  failed %d  %.0f s\n",
-                    Pages, pss, growth, Checkpoint, static_cast<long long>(tree.size()), renderers,
-                    pageObjects, openPages, m_window.UndoList()->ItemCount(),
-                    undoHolds ? "" : " (not the last closed)", Failed,
-                    double(m_elapsed.elapsed()) / 1000.0);
+        std::printf("pages %4d  PSS %6.1f MiB (x%.3f of page %d, private %.1f)  processes %lld"
+                    "  renderers %d  page objects %d (open %d)  closed-page list %d%s  failed %d"
+                    "  %.0f s\n",
+                    Pages, pss, growth, Checkpoint, double(memory.privateKiB) / 1024.0,
+                    static_cast<long long>(tree.size()), renderers, pageObjects, openPages,
+                    m_window.UndoList()->ItemCount(), undoHolds ? "" : " (not the last closed)",
+                    Failed, double(m_elapsed.elapsed()) / 1000.0);
         std::fflush(stdout);
         return growth <= MaxGrowth && renderers <= openPages && pageObjects == openPages
             && undoHolds && Failed == 0;

@@ -58,21 +58,30 @@ bool IsRunning(pid_t Process)
     return !fields.isEmpty() && fields.constFirst() != "Z";
 }
 
-qint64 PssKiB(pid_t Process)
+Memory MemoryOf(pid_t Process)
 {
+    Memory memory;
     const QList<QByteArray> lines = ReadProc(Process, "smaps_rollup").split('\n');
     for (const QByteArray &line : lines) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').constFirst().toLongLong();
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray name = line.left(colon);
+        const qint64 kiB = line.mid(colon + 1).trimmed().split(' ').constFirst().toLongLong();
+        if (name == "Pss")
+            memory.pssKiB = kiB;
+        else if (name == "Private_Clean" || name == "Private_Dirty")
+            memory.privateKiB += kiB;
     }
-    return 0;
+    return memory;
 }
 
-qint64 TotalPssKiB(const QList<pid_t> &Processes)
+Memory TotalMemory(const QList<pid_t> &Processes)
 {
-    qint64 total = 0;
-    for (pid_t process : Processes)
-        total += PssKiB(process);
+    Memory total;
+    for (pid_t process : Processes) {
+        const Memory memory = MemoryOf(process);
+        total.pssKiB += memory.pssKiB;
+        total.privateKiB += memory.privateKiB;
+    }
     return total;
 }
 

@@ -15,9 +15,17 @@ QList<pid_t> Members(pid_t Root);
 // Whether the process still runs (a zombie has ended).
 bool IsRunning(pid_t Process);
 
-// Proportional set size in KiB (Pss of /proc/<pid>/smaps_rollup); 0 for a process that went.
-qint64 PssKiB(pid_t Process);
-qint64 TotalPssKiB(const QList<pid_t> &Processes);
+struct Memory
+{
+    // Proportional set size: each page shared with other processes counted by its share.
+    qint64 pssKiB = 0;
+    // What no other process maps, which does not move when other programs on the machine map
+    // the same libraries.
+    qint64 privateKiB = 0;
+};
+// From /proc/<pid>/smaps_rollup; nothing for a process that went.
+Memory MemoryOf(pid_t Process);
+Memory TotalMemory(const QList<pid_t> &Processes);
 
 // User and system time in seconds, by process.
 QMap<pid_t, double> CpuSeconds(const QList<pid_t> &Processes);
