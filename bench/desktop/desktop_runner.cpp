@@ -60,6 +60,10 @@ public:
     Launch(const QString &Program, PageServer &Server, int Pages) : m_server(Server)
     {
         m_server.Reset();
+        QObject::connect(&m_server, &PageServer::Requested, &m_process, [this](int Index) {
+            if (Index == 0 && m_requestedMs < 0)
+                m_requestedMs = double(m_sinceLaunch.nsecsElapsed()) / 1e6;
+        });
         QObject::connect(&m_server, &PageServer::Painted, &m_process, [this](int Index) {
             if (Index == 0 && m_paintedMs < 0)
                 m_paintedMs = double(m_sinceLaunch.nsecsElapsed()) / 1e6;
@@ -93,6 +97,7 @@ public:
     }
 
     pid_t Pid() const { return pid_t(m_process.processId()); }
+    double RequestedMs() const { return m_requestedMs; }
     double PaintedMs() const { return m_paintedMs; }
     double LastLoadedMs() const { return m_lastLoadedMs; }
     bool WaitForPainted() const
@@ -108,6 +113,7 @@ private:
     PageServer &m_server;
     QProcess m_process;
     QElapsedTimer m_sinceLaunch;
+    double m_requestedMs = -1;
     double m_paintedMs = -1;
     double m_lastLoadedMs = -1;
 };
@@ -125,8 +131,11 @@ std::optional<Sample> StartUp(PageServer &Server, const QString &Program)
     Launch launch(Program, Server, 1);
     if (!launch.WaitForPainted())
         return std::nullopt;
+    // Where the time went: until the engine asked for the page, until its load event.
     return Sample{launch.PaintedMs(),
-                  QStringLiteral("(loaded %1)").arg(launch.LastLoadedMs(), 0, 'f', 1)};
+                  QStringLiteral("(asked %1, loaded %2)")
+                      .arg(launch.RequestedMs(), 0, 'f', 1)
+                      .arg(launch.LastLoadedMs(), 0, 'f', 1)};
 }
 
 std::optional<Sample> Memory(PageServer &Server, const QString &Program, int Pages)

@@ -56,6 +56,7 @@ void PageServer::Serve(QTcpSocket *Socket)
     const QByteArray path = requestLine.size() > 1 ? requestLine.at(1) : QByteArray();
     if (const int index = IndexAfter(path, "/page/"); index >= 0) {
         Reply(Socket, "200 OK", Page(index));
+        Q_EMIT Requested(index);
     } else if (const int loaded = IndexAfter(path, "/loaded/"); loaded >= 0) {
         Reply(Socket, "204 No Content", {});
         m_loadedPages.insert(loaded);

@@ -6,7 +6,8 @@
 
 class QTcpSocket;
 
-// A small HTTP server on 127.0.0.1 that serves numbered pages (/page/<n>) of some text. Each page
+// A small HTTP server on 127.0.0.1 that serves numbered pages (/page/<n>) of some text, and says
+// when each is asked for. Each page
 // reports back to the server: once its load event fired (/loaded/<n>), and once it painted a
 // frame after that (/painted/<n>, two animation frames after the load event; pages kept in the
 // background paint nothing and never send it).
@@ -25,6 +26,7 @@ public:
     void Reset();
 
 Q_SIGNALS:
+    void Requested(int Index);
     void Loaded(int Index);
     void Painted(int Index);
 
