@@ -1,9 +1,9 @@
 #include "platform/favorites/TFavoritesMenu.h"
 #include "platform/favorites/TFavoritesTransfer.h"
+#include "support/FileTree.h"
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,18 +44,6 @@ TestSupport::ModalAnswer TypeFile(const QString &path)
         name->setText(path);
         QMetaObject::invokeMethod(dialog, "accept");
     };
-}
-
-// Every file and folder below root, hidden ones too, relative to it, sorted.
-QStringList Tree(const QString &root)
-{
-    QStringList found;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << QDir(root).relativeFilePath(it.next());
-    found.sort();
-    return found;
 }
 
 } // namespace
@@ -160,7 +148,7 @@ void TestFavoritesTransferUi::cancelledImportChangesNothing()
                    + "\">Link " + QByteArray::number(i) + "</A>\n");
     file.write("</DL><p>\n</DL><p>\n");
     file.close();
-    const QStringList before = Tree(m_shell->FavoritesPath());
+    const QStringList before = TestSupport::FileTree(m_shell->FavoritesPath());
 
     QString message;
     {
@@ -173,7 +161,7 @@ void TestFavoritesTransferUi::cancelledImportChangesNothing()
                               QStringLiteral("QMessageBox")}));
     }
     QCOMPARE(message, QStringLiteral("导入已取消，收藏夹没有改变。"));
-    QCOMPARE(Tree(m_shell->FavoritesPath()), before);
+    QCOMPARE(TestSupport::FileTree(m_shell->FavoritesPath()), before);
 }
 
 KORVANI_TEST_MAIN(TestFavoritesTransferUi)

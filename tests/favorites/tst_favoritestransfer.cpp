@@ -1,10 +1,10 @@
+#include "../support/FileTree.h"
 #include "platform/bookmarks/BookmarkHtml.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/FavoritesTransfer.h"
 #include "platform/favorites/InternetShortcut.h"
 
 #include <QDateTime>
-#include <QDirIterator>
 #include <QProcess>
 #include <QStringEncoder>
 #include <QtTest>
@@ -24,18 +24,6 @@ QByteArray BookmarkFile(const QString &body)
 QString Link(const QString &title, const QString &url)
 {
     return QStringLiteral("<DT><A HREF=\"%1\">%2</A>\n").arg(url, title);
-}
-
-// Every file and folder below root, relative to it, sorted.
-QStringList Tree(const QString &root)
-{
-    QStringList found;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << QDir(root).relativeFilePath(it.next());
-    found.sort();
-    return found;
 }
 
 } // namespace
@@ -162,7 +150,7 @@ void TestFavoritesTransfer::addingNeverOverwrites()
     QCOMPARE(FavoritesFolder::ReadShortcutUrl(first), QStringLiteral("http://a.cn/"));
     QCOMPARE(FavoritesFolder::ReadShortcutUrl(second), QStringLiteral("http://b.cn/"));
     QCOMPARE(QFileInfo(hostile).dir().canonicalPath(), QFileInfo(m_favorites).canonicalFilePath());
-    QCOMPARE(Tree(m_favorites).size(), 3);
+    QCOMPARE(TestSupport::FileTree(m_favorites).size(), 3);
 }
 
 void TestFavoritesTransfer::organizeStaysInsideTheFolder()
@@ -187,7 +175,7 @@ void TestFavoritesTransfer::organizeStaysInsideTheFolder()
     QVERIFY(QFileInfo(news).isDir());
 
     QVERIFY(FavoritesFolder::Remove(news));
-    QCOMPARE(Tree(m_favorites), QStringList{QStringLiteral("Taken.url")});
+    QCOMPARE(TestSupport::FileTree(m_favorites), QStringList{QStringLiteral("Taken.url")});
 }
 
 void TestFavoritesTransfer::htmExtensionRule_data()
@@ -239,7 +227,7 @@ void TestFavoritesTransfer::importPutsEveryTitleInsideTheTarget()
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(result.items, hostile.size() + 3);
     QCOMPARE(FavoritesFolder::ReadShortcutUrl(kept), QStringLiteral("http://kept.cn/"));
-    const QStringList created = Tree(m_favorites);
+    const QStringList created = TestSupport::FileTree(m_favorites);
     // The target folder, the kept shortcut, every imported item, and the desktop.ini that keeps
     // the title "../up" of the folder whose name had to change.
     QCOMPARE(created.size(), hostile.size() + 3 + 3);
@@ -273,7 +261,7 @@ void TestFavoritesTransfer::importRefusesBadFilesAndWritesNothing()
                                                       QStringLiteral("target"));
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
-    QCOMPARE(Tree(m_favorites), QStringList());
+    QCOMPARE(TestSupport::FileTree(m_favorites), QStringList());
     const auto missing = FavoritesTransfer::ImportFile(m_dir.filePath(QStringLiteral("none.htm")),
                                                        m_favorites, QStringLiteral("target"));
     QVERIFY(!missing.ok);
@@ -319,8 +307,8 @@ void TestFavoritesTransfer::exportThenImportGivesTheSameTree()
     QVERIFY(FavoritesFolder::EnsureExists(again));
     const auto imported = FavoritesTransfer::ImportFile(target, again, QStringLiteral("out"));
     QVERIFY2(imported.ok, qPrintable(imported.error));
-    QStringList original = Tree(m_favorites);
-    QStringList roundTrip = Tree(again + QStringLiteral("/out"));
+    QStringList original = TestSupport::FileTree(m_favorites);
+    QStringList roundTrip = TestSupport::FileTree(again + QStringLiteral("/out"));
     // Where a folder keeps its true title is no part of the tree's shape.
     const QRegularExpression folderTitle(QStringLiteral("(^|/)desktop\\.ini$"));
     original.removeIf([&](const QString &entry) { return entry.contains(folderTitle); });
@@ -387,12 +375,12 @@ void TestFavoritesTransfer::importTwiceAddsNothingAndMergesFolders()
     const auto first = FavoritesTransfer::ImportFile(book, m_favorites, QStringLiteral("book"));
     QVERIFY2(first.ok, qPrintable(first.error));
     QCOMPARE(first.items, 3);
-    const QStringList once = Tree(m_favorites);
+    const QStringList once = TestSupport::FileTree(m_favorites);
 
     const auto second = FavoritesTransfer::ImportFile(book, m_favorites, QStringLiteral("book"));
     QVERIFY2(second.ok, qPrintable(second.error));
     QCOMPARE(second.duplicates, 2);
-    QCOMPARE(Tree(m_favorites), once);
+    QCOMPARE(TestSupport::FileTree(m_favorites), once);
 
     // A later file with the same folders: what is new joins them; a link of the same title and
     // another address is a favorite of its own.
@@ -405,7 +393,7 @@ void TestFavoritesTransfer::importTwiceAddsNothingAndMergesFolders()
         m_favorites, QStringLiteral("book"));
     QVERIFY2(third.ok, qPrintable(third.error));
     QCOMPARE(third.duplicates, 0);
-    QCOMPARE(Tree(m_favorites),
+    QCOMPARE(TestSupport::FileTree(m_favorites),
              QStringList({QStringLiteral("book"), QStringLiteral("book/News"),
                           QStringLiteral("book/News/Daily (2).url"),
                           QStringLiteral("book/News/Daily.url"),
@@ -433,7 +421,7 @@ void TestFavoritesTransfer::stoppedImportLeavesTheFolderAsItWas()
                  FavoritesFolder::CreateFolder(m_favorites, QStringLiteral("big")),
                  QStringLiteral("Old"), QStringLiteral("http://old.cn/"))
                  .isEmpty());
-    const QStringList before = Tree(m_favorites);
+    const QStringList before = TestSupport::FileTree(m_favorites);
 
     std::stop_source stop;
     int reports = 0;
@@ -450,7 +438,7 @@ void TestFavoritesTransfer::stoppedImportLeavesTheFolderAsItWas()
     QVERIFY(result.cancelled);
     QVERIFY(!result.error.isEmpty());
     QCOMPARE(reports, qMax(stopAfter, 0));
-    QCOMPARE(Tree(m_favorites), before);
+    QCOMPARE(TestSupport::FileTree(m_favorites), before);
 }
 
 void TestFavoritesTransfer::stoppedExportWritesNothing()
