@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/FilePrompts.h"
 #include "app/PageList.h"
+#include "platform/bookmarks/AddressForm.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/TFavoritesMenu.h"
 #include "platform/favorites/TFavoritesTransfer.h"
@@ -13,32 +14,6 @@
 namespace {
 
 const QLatin1String BookmarkletScheme("javascript:");
-
-int HexValue(char Digit)
-{
-    if (Digit >= '0' && Digit <= '9')
-        return Digit - '0';
-    const char lower = char(Digit | 0x20);
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
-// Percent-decoding as browsers do it: a "%" without two hex digits after it stays as it is.
-QByteArray PercentDecoded(const QByteArray &Text)
-{
-    QByteArray bytes;
-    bytes.reserve(Text.size());
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const int high = Text.at(i) == '%' && i + 2 < Text.size() ? HexValue(Text.at(i + 1)) : -1;
-        const int low = high < 0 ? -1 : HexValue(Text.at(i + 2));
-        if (low < 0) {
-            bytes += Text.at(i);
-            continue;
-        }
-        bytes += char(high * 16 + low);
-        i += 2;
-    }
-    return bytes;
-}
 
 // The script of a bookmarklet, or a null string for any other address. Read as browsers parse
 // an address: blanks and control characters around it and tabs and line breaks inside it do not

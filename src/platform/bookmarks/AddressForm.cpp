@@ -68,9 +68,9 @@ int HexValue(char c)
     return -1;
 }
 
-// Decodes only whole "%XX" escapes; a "%" that starts none stays, to be refused in a host.
-// QByteArray::fromPercentEncoding would take any two characters after a "%" as digits.
-QByteArray DecodeEscapes(const QByteArray &text)
+} // namespace
+
+QByteArray PercentDecoded(const QByteArray &text)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -86,6 +86,8 @@ QByteArray DecodeEscapes(const QByteArray &text)
     }
     return out;
 }
+
+namespace {
 
 // Characters that no host may hold, once its escapes are decoded.
 bool IsForbiddenInHost(QChar c)
@@ -103,7 +105,7 @@ QByteArray AsciiHost(QStringView host)
         });
         return valid ? host.toLatin1().toLower() : QByteArray();
     }
-    const QString decoded = QString::fromUtf8(DecodeEscapes(host.toUtf8()));
+    const QString decoded = QString::fromUtf8(PercentDecoded(host.toUtf8()));
     if (decoded.isEmpty() || std::any_of(decoded.begin(), decoded.end(), IsForbiddenInHost))
         return QByteArray();
     return QUrl::toAce(decoded);

@@ -11,3 +11,7 @@
 // quotes, as browsers keep them. An address that does not parse is kept as it was, with only
 // what must be encoded encoded.
 QByteArray StoredAddress(const QString &Url);
+
+// Percent-decoding as browsers do it: only whole "%XX" escapes are decoded; a "%" that starts
+// none stays as it is (QByteArray::fromPercentEncoding takes any two characters after it).
+QByteArray PercentDecoded(const QByteArray &Text);
