@@ -2,6 +2,7 @@
 
 #include "app/ActivePageCommand.h"
 #include "app/CommandTable.h"
+#include "app/FavoritesCommands.h"
 #include "app/PageList.h"
 #include "app/PropertiesDialog.h"
 #include "core/PageSharing.h"
@@ -80,7 +81,9 @@ void TPageCommands::Ac_OpenExecute(TFrmWeb *Page)
     const QString path = m_openDialog->selectedFiles().constFirst();
     const bool shortcut =
         QFileInfo(path).suffix().compare(QLatin1String("url"), Qt::CaseInsensitive) == 0;
-    Page->NavigatePage(shortcut ? FavoritesFolder::ReadShortcutUrl(path) : path, false);
+    const QString address = shortcut ? FavoritesFolder::ReadShortcutUrl(path) : path;
+    if (!RunBookmarklet(Page, address))
+        Page->NavigatePage(address, false);
 }
 
 void TPageCommands::Ac_CurPageExecute(TFrmWeb *Page)

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void viewSourceOpensTheSourceInFront();
     void openNavigatesThePageInFront_data();
     void openNavigatesThePageInFront();
+    void openingABookmarkletShortcutRunsItInThePageInFront();
     void currentPageOpensTheExportedFavorites();
     void desktopShortcutHasItsFourLines();
     void sendLinkHandsAnEncodedMailLinkOver();
@@ -122,6 +123,23 @@ void TestPageCommands::openNavigatesThePageInFront()
     QVERIFY(loaded.wait(20000));
     QVERIFY(answered);
     QCOMPARE(page->GetPageTitle(), QStringLiteral("Opened"));
+    QCOMPARE(m_shell->Main().PageTabCount(), tabs);
+}
+
+void TestPageCommands::openingABookmarkletShortcutRunsItInThePageInFront()
+{
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Before"));
+    const QString chosen =
+        m_shell
+            ->WriteFile(QStringLiteral("bookmarklet.url"),
+                        "[InternetShortcut]\r\nURL=javascript:document.title='ran%20here'\r\n")
+            .toLocalFile();
+    const int tabs = m_shell->Main().PageTabCount();
+    bool answered = false;
+    ModalAnswers modals({ChooseFile(chosen, &answered)});
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打开")));
+    QVERIFY(answered);
+    QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), QStringLiteral("ran here"), 10000);
     QCOMPARE(m_shell->Main().PageTabCount(), tabs);
 }
 
