@@ -1,6 +1,7 @@
 // Favorites benchmarks, each against the plainest work that does the same job:
-//  - building the favorites menu for 10,000 shortcuts in 1,000 folders, against a bare scan
-//    that lists the same tree and reads each file;
+//  - reading the favorites tree whole (titles and addresses of 10,000 shortcuts in 1,000
+//    folders), against a bare scan that lists the same tree and reads each file;
+//  - opening the favorites menu (made when shown, a level at a time), against one frame;
 //  - importing a 50,000-bookmark file, against creating the same files with plain system calls;
 //  - exporting them, against reading them;
 //  - naming 8,000 untitled favorites in one folder, against numbering them into a set.
@@ -212,12 +213,9 @@ int main(int argc, char *argv[])
     MakeShortcutTree(menuTree, 1000, 10);
     ScanAndRead(menuTree); // warm the cache for both
     std::printf("medians of %d runs, taken in turn\n", Runs);
-    QMainWindow window;
-    TFavoritesMenu menu(&window);
-    menu.SetFavoritesPath(menuTree);
-    const auto [build, scan] = Compare([&](int) { menu.CreateMenu(window.menuBar(), 1); },
-                                       [&](int) { ScanAndRead(menuTree); });
-    Report("menu, 10,000 shortcuts", build, "bare scan and read", scan);
+    const auto [tree, scan] = Compare([&](int) { FavoritesTransfer::ReadTree(menuTree); },
+                                      [&](int) { ScanAndRead(menuTree); });
+    Report("tree, 10,000 shortcuts", tree, "bare scan and read", scan);
 
     const BookmarkNode bookmarks = MakeBookmarks(500, 100);
     const QString file = scratch.filePath(QStringLiteral("50000.htm"));
