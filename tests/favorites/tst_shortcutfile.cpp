@@ -75,6 +75,10 @@ void TestShortcutFile::storesAddressesAsBrowsersDo_data()
     QTest::newRow("port that does not parse")
         << "http://A.cn:99999/" << QByteArray("http://A.cn:99999/");
     // Only whole escapes are decoded in a host: "%1" followed by "%15" is not "\x1\x15".
+    // A lone half of a surrogate pair is no "?": it must not start a query on the next read.
+    QTest::newRow("lone surrogate")
+        << (QStringLiteral("http://a.cn/x") + QChar(0xD800) + QStringLiteral("y?q"))
+        << QByteArray("http://a.cn/x%EF%BF%BDy?q");
     QTest::newRow("stray percent in the host")
         << QStringLiteral("https://%1\x15") << QByteArray("https://%1%15");
     QTest::newRow("no scheme") << QStringLiteral("www.a.cn/x y中")

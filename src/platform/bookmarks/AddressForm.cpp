@@ -176,11 +176,24 @@ std::optional<QByteArray> HierarchicalPart(QStringView afterSlashes, const Schem
     return out;
 }
 
+// Text as browsers take an address: a half of a surrogate pair becomes U+FFFD. Left in, UTF-8
+// would turn it into a "?", which would start a query when the address is read again.
+QString WellFormed(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 QByteArray StoredAddress(const QString &Url)
 {
-    const QString text = Url.trimmed();
+    const QString text = WellFormed(Url.trimmed());
     const qsizetype colon = SchemeEnd(text);
     if (colon < 0)
         return Encoded(text, EncodeSet::Unsafe);
