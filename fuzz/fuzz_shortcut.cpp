@@ -9,18 +9,6 @@
 
 namespace {
 
-// A stored title has no line breaks: control characters become spaces, and a line's ends are
-// not kept.
-QString AsStored(const QString &title)
-{
-    QString out = title;
-    for (QChar &c : out) {
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
-    }
-    return out.trimmed();
-}
-
 QString Describe(const InternetShortcut::Shortcut &shortcut)
 {
     return QLatin1Char('<') + shortcut.url + QLatin1String("> \"") + shortcut.title
@@ -37,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const InternetShortcut::Shortcut second = InternetShortcut::Read(written);
     const QString detail = Describe(first) + u'\n' + Describe(second);
     Require(StoredAs(first.url, second.url), "the address as stored", detail);
-    Require(AsStored(first.title) == AsStored(second.title), "the same title", detail);
+    Require(InternetShortcut::StoredTitle(first.title) == second.title, "the title as stored",
+            detail);
     Require(first.addDate == second.addDate, "the same date", detail);
     Require(InternetShortcut::Write(second) == written,
             "writing what was read back changes nothing", detail);

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void addressesComeBackFromBothFiles_data();
     void addressesComeBackFromBothFiles();
     void keepsTitleAndTimeBesideTheAddress();
+    void titlesComeBackAsStored_data();
+    void titlesComeBackAsStored();
     void retitlingKeepsEverythingElse();
     void rewrittenNamesAreRecognised_data();
     void rewrittenNamesAreRecognised();
@@ -123,6 +125,29 @@ void TestShortcutFile::addressesComeBackFromBothFiles()
     const BookmarkReadResult read = ReadBookmarkHtml(WriteBookmarkHtml(root));
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(read.root.children.value(0).url, stored);
+}
+
+void TestShortcutFile::titlesComeBackAsStored_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("control characters at the ends")
+        << QStringLiteral("\x01 News \x02") << QStringLiteral("News");
+    // UTF-8 decoding drops a byte-order mark that starts a value.
+    QTest::newRow("byte-order mark")
+        << (QChar(QChar::ByteOrderMark) + QStringLiteral("News")) << QStringLiteral("News");
+}
+
+// What is written is what reads back, so saving a favorite again never changes its file.
+void TestShortcutFile::titlesComeBackAsStored()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, stored);
+    const QByteArray file = InternetShortcut::Write(
+        InternetShortcut::Shortcut{QStringLiteral("http://a.cn/"), title, 0});
+    const InternetShortcut::Shortcut read = InternetShortcut::Read(file);
+    QCOMPARE(read.title, stored);
+    QCOMPARE(InternetShortcut::Write(read), file);
 }
 
 void TestShortcutFile::keepsTitleAndTimeBesideTheAddress()

@@ -168,7 +168,9 @@ QByteArray WithValue(const QByteArray &Data, QByteArrayView Section, QByteArrayV
 
 QString StoredTitle(const QString &Title)
 {
+    // A byte-order mark is invisible, and UTF-8 decoding drops one that starts the value.
     QString line = Title;
+    line.remove(QChar::ByteOrderMark);
     for (QChar &c : line) {
         if (c.category() == QChar::Other_Control)
             c = u' ';
