@@ -2,23 +2,17 @@
 // person would: a blank page, the address typed into the address box and confirmed, the page
 // closed once it has loaded. Every hundred pages it prints the memory of the whole process tree,
 // the page objects and renderer processes still alive, and what the closed-page list holds.
+#include "../support/KorvaniWindow.h"
 #include "../support/PageServer.h"
 #include "../support/ProcessTree.h"
 #include "app/TApplication.h"
-#include "app/U_FrmMain.h"
-#include "page/U_UserConfig.h"
 #include "page/U_WebForm.h"
-#include "platform/browser/BrowserProfile.h"
 #include "platform/controls/TIEAddress.h"
-#include "platform/favorites/FavoritesFolder.h"
-#include "platform/history/THistoryStore.h"
 #include "platform/shell/EngineEnvironment.h"
-#include "platform/shell/InternetSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -128,13 +122,8 @@ int main(int argc, char *argv[])
     TApplication application(argc, argv);
     const int pages = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
     PageServer server;
-    BrowserProfile profile;
-    InternetSettings settings(InternetSettings::DefaultFilePath());
-    THistoryStore history(THistoryStore::DefaultPath(), settings.HistoryDays());
-    TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
-                      QString(), &history,
-                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                          + QStringLiteral("/open-pages")});
+    TKorvaniWindow korvani;
+    TFrmMain &FrmMain = korvani.Window();
     FrmMain.showMaximized();
     auto *addressBox = FrmMain.findChild<TIEAddress *>(QStringLiteral("cobAddress"));
     if (!addressBox || !QTest::qWaitFor([&] { return FrmMain.ActivePage(); }, 10000))

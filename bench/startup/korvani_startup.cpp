@@ -1,31 +1,20 @@
 // Korvani's own start-up, exactly as the program's entry runs it, ready once the first blank
 // page has loaded with the keyboard focus in the address box.
+#include "../support/KorvaniWindow.h"
 #include "StartupProbe.h"
 #include "app/TApplication.h"
-#include "app/U_FrmMain.h"
-#include "page/U_UserConfig.h"
 #include "page/U_WebForm.h"
-#include "platform/browser/BrowserProfile.h"
 #include "platform/controls/TIEAddress.h"
-#include "platform/favorites/FavoritesFolder.h"
-#include "platform/history/THistoryStore.h"
 #include "platform/shell/EngineEnvironment.h"
-#include "platform/shell/InternetSettings.h"
 
-#include <QStandardPaths>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
     EngineEnvironment::Prepare();
     TApplication application(argc, argv);
-    BrowserProfile profile;
-    InternetSettings settings(InternetSettings::DefaultFilePath());
-    THistoryStore history(THistoryStore::DefaultPath(), settings.HistoryDays());
-    TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
-                      QString(), &history,
-                      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                          + QStringLiteral("/open-pages")});
+    TKorvaniWindow korvani;
+    TFrmMain &FrmMain = korvani.Window();
     FrmMain.showMaximized();
 
     auto *addressBox = FrmMain.findChild<TIEAddress *>(QStringLiteral("cobAddress"));
