@@ -1,5 +1,7 @@
 #include "platform/bookmarks/AddressForm.h"
 
+#include "platform/bookmarks/WellFormedText.h"
+
 #include <QUrl>
 
 #include <algorithm>
@@ -176,24 +178,12 @@ std::optional<QByteArray> HierarchicalPart(QStringView afterSlashes, const Schem
     return out;
 }
 
-// Text as browsers take an address: a half of a surrogate pair becomes U+FFFD. Left in, UTF-8
-// would turn it into a "?", which would start a query when the address is read again.
-QString WellFormed(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            text[i] = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
 } // namespace
 
 QByteArray StoredAddress(const QString &Url)
 {
-    const QString text = WellFormed(Url.trimmed());
+    // A lone surrogate half would become a "?" in UTF-8 and start a query when read again.
+    const QString text = ReplaceLoneSurrogates(Url.trimmed());
     const qsizetype colon = SchemeEnd(text);
     if (colon < 0)
         return Encoded(text, EncodeSet::Unsafe);

@@ -2,6 +2,7 @@
 
 #include "platform/bookmarks/AddressForm.h"
 #include "platform/bookmarks/HtmlEntities.h"
+#include "platform/bookmarks/WellFormedText.h"
 
 #include <QStringDecoder>
 #include <QStringView>
@@ -410,20 +411,6 @@ QString DecodeWith(QStringDecoder::Encoding encoding, QByteArrayView data)
 {
     QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
     return decoder.decode(data);
-}
-
-// Half of a surrogate pair without its other half (a broken UTF-16 file) becomes U+FFFD, so that
-// no title carries half a character.
-QString ReplaceLoneSurrogates(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            text[i] = QChar::ReplacementCharacter;
-    }
-    return text;
 }
 
 QString DecodeBookmarkBytes(const QByteArray &data)
