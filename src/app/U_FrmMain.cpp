@@ -1,5 +1,6 @@
 #include "app/U_FrmMain.h"
 
+#include "app/AfterFirstPage.h"
 #include "app/ApplicationCommands.h"
 #include "app/ContentOptionCommands.h"
 #include "app/CrashRecovery.h"
@@ -40,7 +41,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -142,30 +142,39 @@ void TFrmMain::CreatePageListAndCommands()
                 [this](const QString &Text) { ShowNotice(this, Text); });
 }
 
-void TFrmMain::showEvent(QShowEvent *event)
+void TFrmMain::setVisible(bool Visible)
 {
-    QMainWindow::showEvent(event);
-    if (!m_shownOnce) {
+    // The first pages are made before the window itself: a window made with its page views
+    // already in it is ready for them, while one that gains them once shown is made again.
+    const bool first = Visible && !m_shownOnce;
+    if (first) {
         m_shownOnce = true;
         FormShow();
     }
+    QMainWindow::setVisible(Visible);
+    if (first)
+        cobAddress->setFocus();
 }
 
 void TFrmMain::FormShow()
 {
-    cobAddress->setFocus();
     OpenRequestedPages(m_startPages);
+    // The tool bars' pictures are in place for the first paint, so that no button moves
+    // later on; what is out of sight waits until the first page has painted.
+    AssignPictures();
     m_recovery->OfferLeftPages();
-    // Done while the engine starts the first page: a large favorites folder and the icon
-    // theme's look-ups must not hold it up.
-    QTimer::singleShot(0, this, [this] {
-        ErrorReport::Guard([this] {
-            AssignPictures();
-            m_favorites->BuildMenu(menuBar());
-            new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), m_services.history,
-                                 this);
-        });
-    });
+    new TAfterFirstPage(
+        ActivePage(), [this] { ErrorReport::Guard([this] { CompleteWindow(); }); }, this);
+}
+
+void TFrmMain::CompleteWindow()
+{
+    // A large favorites folder and the side bar's history must not hold up the first page.
+    m_favorites->AssignPictures();
+    m_favorites->BuildMenu(menuBar());
+    new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), m_services.history, this);
+    m_complete = true;
+    Q_EMIT Completed();
 }
 
 void TFrmMain::AssignPictures()
@@ -174,7 +183,6 @@ void TFrmMain::AssignPictures()
     QApplication::setWindowIcon(ProgramIcon());
     btnAddress->setIcon(m_commands[TCommandId::Ac_Go]->icon());
     m_siteButton->setIcon(ToolBarImage(4));
-    m_favorites->AssignPictures();
 }
 
 void TFrmMain::CreateMenus()

@@ -50,6 +50,10 @@ public:
     // program): the first in front, the rest behind it; with none, a blank page.
     void OpenRequestedPages(const QStringList &Addresses);
 
+    // True once the favorites menu and the side bar are in place: they come after the first
+    // page, which must not wait for them.
+    bool IsComplete() const { return m_complete; }
+
     TFrmWeb *ActivePage() const;
     int ShownPageCount() const;
     IPageUndoList *UndoList() const;
@@ -75,13 +79,18 @@ public:
     TFrmWeb *OpenPage(const QString &Address, bool Activate) override;
     void RunCommand(TCommandId Command) override;
 
+    void setVisible(bool Visible) override;
+
+Q_SIGNALS:
+    void Completed();
+
 protected:
-    void showEvent(QShowEvent *event) override;
     // Closing the window quits, once every page agrees.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormShow();
+    void CompleteWindow();
     void AssignPictures();
     void CreateMenus();
     void CreateCoolBar();
@@ -123,5 +132,6 @@ private:
     TFavoritesCommands *m_favorites = nullptr;
     TCrashRecovery *m_recovery = nullptr;
     bool m_shownOnce = false;
+    bool m_complete = false;
     QStringList m_startPages;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class TFrmWeb;
+
+// Runs a piece of start-up work once the first page has had its chance to paint: when its
+// document is complete and a moment more has passed, or after a longer wait for a page that is
+// slow to come. Whatever runs before that frame would hold it up.
+class TAfterFirstPage : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int PaintAllowanceMs = 200;
+    static constexpr int SlowPageMs = 1500;
+
+    TAfterFirstPage(TFrmWeb *FirstPage, std::function<void()> Work, QObject *parent);
+
+private:
+    void Run();
+
+    QTimer m_timer;
+    std::function<void()> m_work;
+};
