@@ -1,3 +1,4 @@
+#include "platform/controls/RepaintPacing.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
@@ -5,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void gaugeClampsToItsRange();
     void gaugeRepaintsOnlyWhenThePercentageChanges();
     void anEmptyGaugeShowsNothing();
+    void pacedRepaintsComeTogetherAfterTheFirst();
 
     void tabStripLaysTabsInRaggedRows_data();
     void tabStripLaysTabsInRaggedRows();
@@ -116,6 +119,41 @@ void TestControls::gaugeRepaintsOnlyWhenThePercentageChanges()
     QCOMPARE(paints.Count, 1);
     gauge.SetProgress(5100);
     QTRY_COMPARE(paints.Count, 2);
+}
+
+void TestControls::pacedRepaintsComeTogetherAfterTheFirst()
+{
+    QWidget window;
+    QVBoxLayout layout(&window);
+    QLabel first(QStringLiteral("first")), second(QStringLiteral("second"));
+    // Outside the window, so that its going moves nothing in it.
+    auto *gone = new QLabel(QStringLiteral("gone"));
+    layout.addWidget(&first);
+    layout.addWidget(&second);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(2 * RepaintPacing::IntervalMs);
+    PaintCounter firstPaints(&first), secondPaints(&second);
+
+    // After a quiet spell the first change is painted at once.
+    RepaintPacing::Request(&first);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    QTRY_COMPARE(firstPaints.Count, 1);
+
+    // Those that follow wait for the interval and are painted in one go, each widget once;
+    // one whose widget went meanwhile is dropped.
+    RepaintPacing::Request(&first);
+    RepaintPacing::Request(&second);
+    RepaintPacing::Request(&first, QRect(0, 0, 4, 4));
+    RepaintPacing::Request(gone);
+    delete gone;
+    QCoreApplication::processEvents();
+    if (sinceFirst.elapsed() < RepaintPacing::IntervalMs)
+        QCOMPARE(firstPaints.Count + secondPaints.Count, 1);
+    QTRY_COMPARE(secondPaints.Count, 1);
+    QCOMPARE(firstPaints.Count, 2);
+    QVERIFY(sinceFirst.elapsed() >= RepaintPacing::IntervalMs);
 }
 
 void TestControls::anEmptyGaugeShowsNothing()

@@ -1,5 +1,7 @@
 #include "platform/controls/TGauge.h"
 
+#include "platform/controls/RepaintPacing.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ void TGauge::SetProgress(int value)
     const int oldPercent = PercentDone();
     m_progress = std::clamp(value, MinValue, MaxValue);
     if (PercentDone() != oldPercent)
-        update();
+        RepaintPacing::Request(this);
 }
 
 void TGauge::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #include "platform/controls/TPageTabStrip.h"
 
+#include "platform/controls/RepaintPacing.h"
 #include "platform/controls/TabImages.h"
 #include "platform/controls/TabStripAccessible.h"
 
@@ -42,14 +43,14 @@ void TPageTabStrip::DeleteTab(int index)
 void TPageTabStrip::SetCaption(int index, const QString &Caption)
 {
     m_tabs.SetCaption(index, Caption);
-    update(TabRect(index));
+    RepaintPacing::Request(this, TabRect(index));
     NotifyAccessibility(index, QAccessible::NameChanged);
 }
 
 void TPageTabStrip::SetImageIndex(int index, int ImageIndex)
 {
     m_tabs.SetImageIndex(index, ImageIndex);
-    update();
+    RepaintPacing::Request(this);
 }
 
 void TPageTabStrip::SetTabIndex(int index)

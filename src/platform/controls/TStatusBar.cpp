@@ -1,5 +1,7 @@
 #include "platform/controls/TStatusBar.h"
 
+#include "platform/controls/RepaintPacing.h"
+
 #include <QAccessible>
 #include <QPainter>
 
@@ -24,7 +26,7 @@ void TStatusBar::SetPanelText(int index, const QString &text)
     if (m_panels[index].text == text)
         return;
     m_panels[index].text = text;
-    update();
+    RepaintPacing::Request(this);
     UpdateAccessibleDescription();
 }
 
