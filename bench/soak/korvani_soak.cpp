@@ -92,10 +92,12 @@ public:
         const int renderers = ProcessTree::RendererCount(tree);
         const bool undoHolds = UndoHoldsLastClosed(*m_window.UndoList(), m_server, Pages);
         const double growth = pss / m_firstPss;
-        std::printf("pages %4d  PSS %6.1f MiB (x%.3f of page %d, private %.1f)  processes %lld"
+        std::printf("pages %4d  PSS %6.1f MiB (x%.3f of page %d, private %.1f, this process's "
+                    "private %.1f)  processes %lld"
                     "  renderers %d  page objects %d (open %d)  closed-page list %d%s  failed %d"
                     "  %.0f s\n",
                     Pages, pss, growth, Checkpoint, double(memory.privateKiB) / 1024.0,
+                    double(ProcessTree::MemoryOf(getpid()).privateKiB) / 1024.0,
                     static_cast<long long>(tree.size()), renderers, pageObjects, openPages,
                     m_window.UndoList()->ItemCount(), undoHolds ? "" : " (not the last closed)",
                     Failed, double(m_elapsed.elapsed()) / 1000.0);
