@@ -29,6 +29,11 @@ TSideBarCommands::TSideBarCommands(const TCommands &Commands, TPageList &Pages,
                 &TSideBarCommands::AcceptDropWhileChecked);
     }
     CreateSideBar(History);
+    // The side bar comes after the first page; a button pressed before then takes effect now.
+    for (TCommandId command : {Ac_Favorites, Ac_History}) {
+        if (Commands[command]->isChecked())
+            Ac_FavoritesExecute(command);
+    }
 }
 
 void TSideBarCommands::CreateSideBar(THistorySource *History)

@@ -159,9 +159,11 @@ void TFrmMain::setVisible(bool Visible)
 void TFrmMain::FormShow()
 {
     OpenRequestedPages(m_startPages);
-    // The tool bars' pictures are in place for the first paint, so that no button moves
-    // later on; what is out of sight waits until the first page has painted.
+    // The tool bars' pictures and the favorites menu are in place for the first paint, so
+    // that nothing in the bars moves later on; what is out of sight waits until the first page
+    // has painted.
     AssignPictures();
+    m_favorites->BuildMenu(menuBar());
     m_recovery->OfferLeftPages();
     new TAfterFirstPage(
         ActivePage(), [this] { ErrorReport::Guard([this] { CompleteWindow(); }); }, this);
@@ -169,12 +171,9 @@ void TFrmMain::FormShow()
 
 void TFrmMain::CompleteWindow()
 {
-    // A large favorites folder and the side bar's history must not hold up the first page.
-    m_favorites->AssignPictures();
-    m_favorites->BuildMenu(menuBar());
+    // The side bar's favorites tree and history must not hold up the first page.
     new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), m_services.history, this);
     m_complete = true;
-    Q_EMIT Completed();
 }
 
 void TFrmMain::AssignPictures()
@@ -183,6 +182,7 @@ void TFrmMain::AssignPictures()
     QApplication::setWindowIcon(ProgramIcon());
     btnAddress->setIcon(m_commands[TCommandId::Ac_Go]->icon());
     m_siteButton->setIcon(ToolBarImage(4));
+    m_favorites->AssignPictures();
 }
 
 void TFrmMain::CreateMenus()

@@ -50,8 +50,8 @@ public:
     // program): the first in front, the rest behind it; with none, a blank page.
     void OpenRequestedPages(const QStringList &Addresses);
 
-    // True once the favorites menu and the side bar are in place: they come after the first
-    // page, which must not wait for them.
+    // True once the side bar's commands are in place: they come after the first page, which
+    // must not wait for them.
     bool IsComplete() const { return m_complete; }
 
     TFrmWeb *ActivePage() const;
@@ -80,9 +80,6 @@ public:
     void RunCommand(TCommandId Command) override;
 
     void setVisible(bool Visible) override;
-
-Q_SIGNALS:
-    void Completed();
 
 protected:
     // Closing the window quits, once every page agrees.

@@ -5,6 +5,7 @@
 #include "platform/controls/TNoticeBar.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
+#include "sidebar/U_SideBar.h"
 #include "support/LoopbackServer.h"
 #include "support/ShellTestCase.h"
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void startsWithOneBlankPageAndTheAddressBoxFocused();
     void requestedPagesOpenTheFirstInFront();
     void pagesLeftByACrashCanBeReopened();
+    void sideBarButtonPressedDuringTheFirstPageTakesEffect();
     void interfaceTextIsReadableChinese();
     void statusBarGivesNewWidthToPanelZero();
     void addressBoxWidensWithTheWindow();
@@ -111,6 +113,24 @@ void TestFrmMain::pagesLeftByACrashCanBeReopened()
     // A clean close leaves nothing to offer.
     next.reset();
     QVERIFY(!QFile::exists(m_shell->OpenPagesRecordPath()));
+}
+
+void TestFrmMain::sideBarButtonPressedDuringTheFirstPageTakesEffect()
+{
+    // The side bar is made after the first page; a click on its button before then counts.
+    auto next = std::make_unique<TFrmMain>(m_shell->Services());
+    next->show();
+    QVERIFY(!next->IsComplete());
+    auto *button = next->findChild<QToolButton *>(QStringLiteral("btnFavorites"));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!next->IsComplete());
+    QTRY_VERIFY(next->IsComplete());
+    auto *bar = next->findChild<TFrmSideBar *>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->ActiveTab(), quint8(TFrmSideBar::tabFavorite));
+    QVERIFY(button->isChecked());
 }
 
 void TestFrmMain::startsWithOneBlankPageAndTheAddressBoxFocused()

@@ -52,7 +52,7 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
     // A finished load leaves the page's last progress at -1.
     if (!first || !QTest::qWaitFor([first] { return first->Progress() == -1; }, LoadTimeoutMs))
         qWarning("the first blank page did not load");
-    // The favorites menu and the side bar follow the first page.
+    // The side bar's commands follow the first page.
     if (!QTest::qWaitFor([this] { return m_main->IsComplete(); }, LoadTimeoutMs))
         qWarning("the main window was not completed after its first page");
 }
