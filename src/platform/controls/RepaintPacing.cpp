@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace RepaintPacing {
 
 namespace {
@@ -44,7 +46,6 @@ private:
     {
         if (m_pending.isEmpty())
             return;
-        // Moved out first: a repaint may ask for another.
         const QHash<const QWidget *, Pending> pending = std::exchange(m_pending, {});
         for (const Pending &each : pending) {
             if (each.widget)
