@@ -2,6 +2,7 @@
 #include "page/U_WebForm.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/shell/EngineEnvironment.h"
 #include "platform/shell/InternetSettings.h"
 #include "support/TestMain.h"
 
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void activePageMirrorsStatusProgressAndCommands();
     void untitledDocumentIsTitledByTheEngine();
     void destructionRemovesTheTab();
+    void renderersShareTheThreadHeapLimit();
 
 private:
     TFrmWeb *Open(const QString &Address, bool Activate);
@@ -258,6 +260,24 @@ void TestWebForm::destructionRemovesTheTab()
     QCOMPARE(m_shell->Calls.filter(QStringLiteral("RemovePageTab")).size(), 1);
     QCOMPARE(m_shell->MdiClient.subWindowList().size(), 0);
     QCOMPARE(m_shell->Pages.size(), 0);
+}
+
+void TestWebForm::renderersShareTheThreadHeapLimit()
+{
+    TFrmWeb *page = Open(QStringLiteral("about:blank"), true);
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    page->NavigatePage(WriteFile(QStringLiteral("p.html"), "<p>text</p>").toString(), false);
+    QVERIFY(loaded.wait(20000));
+    const qint64 renderer = page->WebBrowser()->page()->renderProcessPid();
+    QVERIFY(renderer > 0);
+
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(renderer));
+    if (!environ.open(QIODevice::ReadOnly))
+        QSKIP("the sandbox keeps the renderer's environment from other processes");
+    const QByteArray limit = qgetenv(EngineEnvironment::MallocArenaVariable);
+    QVERIFY(!limit.isEmpty());
+    QVERIFY(environ.readAll().split('\0').contains(
+        QByteArray(EngineEnvironment::MallocArenaVariable) + '=' + limit));
 }
 
 KORVANI_TEST_MAIN(TestWebForm)

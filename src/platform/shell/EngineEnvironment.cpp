@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace EngineEnvironment {
 
 namespace {
@@ -17,6 +21,21 @@ void AppendChromiumFlag(const QByteArray &flag)
         flags += ' ';
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + flag);
 }
+
+// glibc gives each busy thread a heap of its own, up to eight per core. The engine's many
+// threads then leave freed memory scattered over them, and a browser that opens and closes pages
+// all day grows by half within a few hundred pages. Two heaps keep it level. The engine's helper
+// processes read the same limit from their environment; a limit the user set is kept.
+void LimitThreadHeaps()
+{
+    // glibc read a limit set before the start on its own.
+    if (qEnvironmentVariableIsSet(MallocArenaVariable))
+        return;
+    qputenv(MallocArenaVariable, QByteArray::number(ThreadHeaps));
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, ThreadHeaps);
+#endif
+}
 } // namespace
 
 void Prepare()
@@ -26,6 +45,7 @@ void Prepare()
     const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
     if (offscreen || !QFileInfo::exists(QStringLiteral("/dev/dri")))
         AppendChromiumFlag("--disable-gpu");
+    LimitThreadHeaps();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -3,9 +3,14 @@
 // What the web engine needs before the application object exists.
 namespace EngineEnvironment {
 
+// The environment variable that limits glibc's thread heaps, and the limit Korvani sets.
+inline constexpr char MallocArenaVariable[] = "MALLOC_ARENA_MAX";
+inline constexpr int ThreadHeaps = 2;
+
 // Chromium refuses its sandbox to root, and needs the GPU switched off where there is none
 // (the offscreen platform, machines without a render device). Also asks Qt to share OpenGL
-// contexts, which Qt WebEngine requires.
+// contexts, which Qt WebEngine requires. Limits glibc's thread heaps, in this process and the
+// engine's helpers, so that memory freed by closed pages can be used again.
 void Prepare();
 
 // Whether a window can be shown at all: a display server, or a platform chosen explicitly.
