@@ -166,7 +166,7 @@ std::optional<Sample> Idle(PageServer &Server, const QString &Program, int Pages
     const QList<pid_t> members = ProcessTree::Members(launch.Pid());
     const double taken = ProcessTree::CpuSecondsBetween(before, ProcessTree::CpuSeconds(members));
     return Sample{
-        taken,
+        taken * 1000.0,
         QStringLiteral("(PSS %1 MiB)")
             .arg(double(ProcessTree::TotalMemory(members).pssKiB) / KiBPerMiB, 0, 'f', 1)};
 }
@@ -270,7 +270,7 @@ int main(int argc, char *argv[])
         }
     } else if (mode == QLatin1String("idle")) {
         ok = Compare(QStringLiteral("Idle: processor time of the process tree over %1 s with 20 "
-                                    "pages open, s")
+                                    "pages open, ms")
                          .arg(IdleMs / 1000),
                      1.0, both, rounds,
                      [&](const QString &Program) { return Idle(server, Program, 20); });

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QMultiHash>
 
-#include <unistd.h>
-
 namespace ProcessTree {
 
 namespace {
@@ -87,15 +85,20 @@ Memory TotalMemory(const QList<pid_t> &Processes)
 
 QMap<pid_t, double> CpuSeconds(const QList<pid_t> &Processes)
 {
-    static const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
+    constexpr double NanosecondsPerSecond = 1e9;
     QMap<pid_t, double> seconds;
     for (pid_t process : Processes) {
-        // utime and stime are fields 14 and 15 of proc(5); the list starts at field 3.
-        const QList<QByteArray> fields = StatFields(process);
-        if (fields.size() > 12)
-            seconds.insert(process,
-                           (fields.at(11).toLongLong() + fields.at(12).toLongLong())
-                               / ticksPerSecond);
+        // schedstat counts in nanoseconds what stat counts in 10 ms ticks, too coarse for an
+        // idle program; it is kept by thread.
+        const QStringList threads = QDir(QStringLiteral("/proc/%1/task").arg(process))
+                                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &thread : threads) {
+            QFile file(QStringLiteral("/proc/%1/task/%2/schedstat").arg(process).arg(thread));
+            if (file.open(QIODevice::ReadOnly))
+                seconds.insert(thread.toInt(),
+                               file.readAll().split(' ').value(0).toLongLong()
+                                   / NanosecondsPerSecond);
+        }
     }
     return seconds;
 }

@@ -27,10 +27,10 @@ struct Memory
 Memory MemoryOf(pid_t Process);
 Memory TotalMemory(const QList<pid_t> &Processes);
 
-// User and system time in seconds, by process.
+// Time on a processor in seconds, by thread of the processes.
 QMap<pid_t, double> CpuSeconds(const QList<pid_t> &Processes);
-// The time taken between two readings: processes that went in between are left out, those
-// that came are counted from zero.
+// The time taken between two readings: threads that went in between are left out, those that
+// came are counted from zero.
 double CpuSecondsBetween(const QMap<pid_t, double> &Before, const QMap<pid_t, double> &After);
 
 // How many of the processes are web engine renderers (those the engine's zygote forked).
