@@ -11,12 +11,14 @@
 #include "platform/shell/EngineEnvironment.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include <unistd.h>
 
@@ -27,6 +29,26 @@ constexpr int LoadTimeoutMs = 30000;
 // How long a closed page's renderer may take to end.
 constexpr int RendererExitMs = 10000;
 constexpr double MaxGrowth = 1.05;
+// How often a wait looks again when nothing else wakes it.
+constexpr int WakeMs = 20;
+
+// Waits for Done with the event loop running. QTest::qWaitFor sleeps 10 ms between its looks,
+// and each step of the engine's work on this thread waits out a sleep: a loopback page took
+// seconds to load that way.
+bool WaitUntil(const std::function<bool()> &Done, int TimeoutMs)
+{
+    const QDeadlineTimer deadline(TimeoutMs);
+    QTimer wake;
+    wake.start(WakeMs);
+    while (!Done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Closed pages go by deleteLater, which a loop of our own must deliver.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
 
 int PageObjectCount()
 {
@@ -68,10 +90,9 @@ public:
             return false;
         m_addressBox.setEditText(m_server.PageUrl(Index).toString());
         m_addressBox.ConfirmEditText();
-        const bool loaded =
-            QTest::qWaitFor([&] { return m_server.HasLoaded(Index); }, LoadTimeoutMs);
+        const bool loaded = WaitUntil([&] { return m_server.HasLoaded(Index); }, LoadTimeoutMs);
         m_window.RunCommand(TCommandId::Ac_Close);
-        const bool gone = QTest::qWaitFor([&] { return page.isNull(); }, 5000);
+        const bool gone = WaitUntil([&] { return page.isNull(); }, 5000);
         return loaded && gone;
     }
 
@@ -81,8 +102,7 @@ public:
         const int openPages = m_window.PageTabCount();
         // Each open page may keep one renderer; those of closed pages must end, and the count
         // below says whether they did in time.
-        static_cast<void>(
-            QTest::qWaitFor([&] { return Renderers() <= openPages; }, RendererExitMs));
+        static_cast<void>(WaitUntil([&] { return Renderers() <= openPages; }, RendererExitMs));
         const int pageObjects = PageObjectCount();
         const QList<pid_t> tree = ProcessTree::Members(getpid());
         const ProcessTree::Memory memory = ProcessTree::TotalMemory(tree);
@@ -128,7 +148,7 @@ int main(int argc, char *argv[])
     TFrmMain &FrmMain = korvani.Window();
     FrmMain.showMaximized();
     auto *addressBox = FrmMain.findChild<TIEAddress *>(QStringLiteral("cobAddress"));
-    if (!addressBox || !QTest::qWaitFor([&] { return FrmMain.ActivePage(); }, 10000))
+    if (!addressBox || !WaitUntil([&] { return FrmMain.ActivePage(); }, 10000))
         return 1;
 
     std::printf("Soak: %d loopback pages opened and closed through the main window; goal: PSS "
