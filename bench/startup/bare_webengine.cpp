@@ -3,6 +3,7 @@
 // the rest behind it, and runs until it is ended. With none it opens about:blank and reports as
 // soon as that has loaded.
 #include "StartupProbe.h"
+#include "app/U_FrmMain.h"
 #include "platform/shell/EngineEnvironment.h"
 
 #include <QApplication>
@@ -40,6 +41,9 @@ int main(int argc, char *argv[])
     }
     for (const QString &address : addresses)
         AddView(*tabs, profile, QUrl::fromUserInput(address));
+    // Korvani's size before it is maximized: where no window manager maximizes windows, both
+    // keep it, and compose, lay out and draw the same area.
+    window.setGeometry(TFrmMain::NormalGeometry);
     window.showMaximized();
     return application.exec();
 }

@@ -79,7 +79,7 @@ TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QString::fromLatin1(Caption));
-    setGeometry(108, 126, 843, 480);
+    setGeometry(NormalGeometry);
 
     CreatePageArea();
     CreateMenus();

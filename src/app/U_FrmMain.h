@@ -6,6 +6,7 @@
 #include "interfaces/U_PublicInterface.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QStringList>
 
 class QLabel;
@@ -40,6 +41,8 @@ class TFrmMain : public QMainWindow,
 
 public:
     static constexpr auto Caption = "Korvani2007";
+    // Where the window is when not maximized, and all of it where nothing maximizes it.
+    static constexpr QRect NormalGeometry{108, 126, 843, 480};
 
     explicit TFrmMain(const TShellServices &Services, QWidget *parent = nullptr);
     ~TFrmMain() override;
