@@ -22,6 +22,7 @@
 #include "app/SideBarCommands.h"
 #include "app/TUndoMenu.h"
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/RepaintPacing.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TNoticeBar.h"
@@ -158,6 +159,7 @@ void TFrmMain::setVisible(bool Visible)
 
 void TFrmMain::FormShow()
 {
+    m_firstPageRepaints = std::make_unique<RepaintPacing::THold>();
     OpenRequestedPages(m_startPages);
     // The tool bars' pictures and the favorites menu are in place for the first paint, so
     // that nothing in the bars moves later on; what is out of sight waits until the first page
@@ -173,6 +175,7 @@ void TFrmMain::CompleteWindow()
 {
     // The side bar's favorites tree and history must not hold up the first page.
     new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), m_services.history, this);
+    m_firstPageRepaints.reset();
     m_complete = true;
 }
 

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <memory>
+
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -27,6 +29,9 @@ class TPageList;
 class TPageTabStrip;
 class TStatusBar;
 class TUndoMenu;
+namespace RepaintPacing {
+class THold;
+}
 
 // The main window: the frame around every page, with its tool bars, address bar, page tab strip
 // and status bar. It builds and wires the parts that do the work (the page list, the command
@@ -132,6 +137,8 @@ private:
     TFavoritesCommands *m_favorites = nullptr;
     TCrashRecovery *m_recovery = nullptr;
     bool m_shownOnce = false;
+    // The progress of the first page is painted once that page is.
+    std::unique_ptr<RepaintPacing::THold> m_firstPageRepaints;
     bool m_complete = false;
     QStringList m_startPages;
 };

@@ -7,6 +7,7 @@
 #include "platform/controls/TStatusBar.h"
 #include "sidebar/U_SideBar.h"
 #include "support/LoopbackServer.h"
+#include "support/PaintCounter.h"
 #include "support/ShellTestCase.h"
 
 #include <QLabel>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void requestedPagesOpenTheFirstInFront();
     void pagesLeftByACrashCanBeReopened();
     void sideBarButtonPressedDuringTheFirstPageTakesEffect();
+    void statusIsPaintedOnceTheWindowIsComplete();
     void interfaceTextIsReadableChinese();
     void statusBarGivesNewWidthToPanelZero();
     void addressBoxWidensWithTheWindow();
@@ -155,6 +157,16 @@ void TestFrmMain::startsWithOneBlankPageAndTheAddressBoxFocused()
     QVERIFY(HasFocusInside(m_shell->AddressBox()));
     QCOMPARE(m_shell->Tabs()->height(), 23);
     QCOMPARE(m_shell->Gauge()->Progress(), 0);
+}
+
+void TestFrmMain::statusIsPaintedOnceTheWindowIsComplete()
+{
+    // The first page's progress is painted in one go once that page is; after that the status
+    // bar follows every change again.
+    QVERIFY(m_shell->Main().IsComplete());
+    PaintCounter paints(m_shell->StatusBar());
+    m_shell->Main().SetStatusText(QStringLiteral("正在打开"));
+    QTRY_VERIFY(paints.Count > 0);
 }
 
 void TestFrmMain::interfaceTextIsReadableChinese()

@@ -3,6 +3,7 @@
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TabImages.h"
+#include "support/PaintCounter.h"
 #include "support/TestMain.h"
 
 #include <QAccessible>
@@ -12,25 +13,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
-namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int Count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Count;
-        return false;
-    }
-};
-
-} // namespace
+#include <memory>
 
 class TestControls : public QObject
 {
@@ -42,6 +25,7 @@ private Q_SLOTS:
     void gaugeRepaintsOnlyWhenThePercentageChanges();
     void anEmptyGaugeShowsNothing();
     void pacedRepaintsComeTogetherAfterTheFirst();
+    void heldRepaintsArePaintedWhenTheLastHoldGoes();
 
     void tabStripLaysTabsInRaggedRows_data();
     void tabStripLaysTabsInRaggedRows();
@@ -154,6 +138,26 @@ void TestControls::pacedRepaintsComeTogetherAfterTheFirst()
     QTRY_COMPARE(secondPaints.Count, 1);
     QCOMPARE(firstPaints.Count, 2);
     QVERIFY(sinceFirst.elapsed() >= RepaintPacing::IntervalMs);
+}
+
+void TestControls::heldRepaintsArePaintedWhenTheLastHoldGoes()
+{
+    QLabel label(QStringLiteral("label"));
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QTest::qWait(2 * RepaintPacing::IntervalMs);
+    PaintCounter paints(&label);
+
+    auto outer = std::make_unique<RepaintPacing::THold>();
+    auto inner = std::make_unique<RepaintPacing::THold>();
+    RepaintPacing::Request(&label);
+    QTest::qWait(2 * RepaintPacing::IntervalMs);
+    inner.reset();
+    QTest::qWait(2 * RepaintPacing::IntervalMs);
+    QCOMPARE(paints.Count, 0);
+
+    outer.reset();
+    QTRY_COMPARE(paints.Count, 1);
 }
 
 void TestControls::anEmptyGaugeShowsNothing()

@@ -25,7 +25,7 @@ public:
     void Request(QWidget *Widget, const QRect &Area)
     {
         const QRect area = Area.isEmpty() ? Widget->rect() : Area;
-        if (!m_interval.isActive()) {
+        if (m_holds == 0 && !m_interval.isActive()) {
             Widget->update(area);
             m_interval.start();
             return;
@@ -33,6 +33,17 @@ public:
         Pending &pending = m_pending[Widget];
         pending.widget = Widget;
         pending.region += area;
+    }
+
+    void Hold() { ++m_holds; }
+
+    void Release()
+    {
+        // A hold can outlive a pacer that went with its application.
+        if (m_holds == 0)
+            return;
+        if (--m_holds == 0 && !m_interval.isActive())
+            PaintGathered();
     }
 
 private:
@@ -44,7 +55,7 @@ private:
 
     void PaintGathered()
     {
-        if (m_pending.isEmpty())
+        if (m_holds > 0 || m_pending.isEmpty())
             return;
         const QHash<const QWidget *, Pending> pending = std::exchange(m_pending, {});
         for (const Pending &each : pending) {
@@ -55,6 +66,7 @@ private:
     }
 
     QTimer m_interval;
+    int m_holds = 0;
     // Keyed by address only: a widget that is gone is skipped through its guarded pointer.
     QHash<const QWidget *, Pending> m_pending;
 };
@@ -72,6 +84,16 @@ TPacer &Pacer()
 void Request(QWidget *Widget, const QRect &Area)
 {
     Pacer().Request(Widget, Area);
+}
+
+THold::THold()
+{
+    Pacer().Hold();
+}
+
+THold::~THold()
+{
+    Pacer().Release();
 }
 
 } // namespace RepaintPacing

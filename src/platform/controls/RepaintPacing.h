@@ -16,4 +16,16 @@ inline constexpr int IntervalMs = 100;
 // Repaints Area of Widget (all of it when empty) now or with the next paced batch.
 void Request(QWidget *Widget, const QRect &Area = QRect());
 
+// While one of these lives, every request is gathered, and the gathered ones are painted once
+// the last goes: a window's first page then does not wait for the compositions of the progress
+// it makes.
+class THold
+{
+public:
+    THold();
+    ~THold();
+    THold(const THold &) = delete;
+    THold &operator=(const THold &) = delete;
+};
+
 } // namespace RepaintPacing
