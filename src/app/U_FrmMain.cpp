@@ -55,11 +55,13 @@ constexpr int DesignTabStripHeight = 23;
 constexpr int AddressLabelWidth = 60;
 constexpr int BarHeight = 22;
 
-// The program's own icon, built in, so that the window shows it whether installed or not.
+// The program's own icon, built in, so that the window shows it whether installed or not. The
+// window system is handed every size at once, each kept decoded for as long as the program
+// runs, so the sizes stop at what task bars and switchers show.
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/korvani-%1.png").arg(size), QSize(size, size));
     return icon;
 }
