@@ -132,7 +132,9 @@ QTreeWidget *TestDownloads::List() const
 
 QString TestDownloads::OnlyState() const
 {
-    return List()->topLevelItemCount() == 1 ? List()->topLevelItem(0)->text(2) : QString();
+    // The list is made with the first download.
+    const QTreeWidget *list = List();
+    return list && list->topLevelItemCount() == 1 ? list->topLevelItem(0)->text(2) : QString();
 }
 
 QPushButton *TestDownloads::ListButton(const QString &Caption) const
@@ -208,7 +210,7 @@ void TestDownloads::suggestedNameIsMadeSafeAndCancelWritesNothing()
     QVERIFY2(!offer.name.contains(u'/') && !offer.name.startsWith(u'.'), qPrintable(offer.name));
     QCOMPARE(offer.folder, DownloadFolder());
     QCOMPARE(FilesIn(DownloadFolder()), QStringList());
-    QCOMPARE(List()->topLevelItemCount(), 0);
+    QVERIFY(!List() || List()->topLevelItemCount() == 0);
 }
 
 void TestDownloads::cancelledDownloadLeavesNoFile()
@@ -328,9 +330,9 @@ void TestDownloads::finishedDownloadOpensItsFileAndFolder()
 
 void TestDownloads::commandShowsTheList()
 {
-    QVERIFY(!List()->isVisible());
+    QVERIFY(!List());
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("工具(&O)"), QStringLiteral("下载")));
-    QTRY_VERIFY(List()->isVisible());
+    QTRY_VERIFY(List() && List()->isVisible());
     QCOMPARE(List()->window()->windowTitle(), QStringLiteral("下载"));
     QCOMPARE(m_shell->Action("Ac_Downloads")->shortcut(), QKeySequence(QStringLiteral("Ctrl+J")));
 }

@@ -130,15 +130,23 @@ void TDownload::Finished()
 }
 
 TDownloadList::TDownloadList(QWebEngineProfile *Profile, QWidget *Window)
-    : QObject(Window), m_window(Window), m_list(new TDownloadsWindow(Window))
+    : QObject(Window), m_window(Window)
 {
     connect(Profile, &QWebEngineProfile::downloadRequested, this, &TDownloadList::Requested);
 }
 
 void TDownloadList::ShowWindow()
 {
-    m_list->show();
-    m_list->raise();
+    List()->show();
+    List()->raise();
+}
+
+TDownloadsWindow *TDownloadList::List()
+{
+    // Made when first needed: most sessions download nothing.
+    if (!m_list)
+        m_list = new TDownloadsWindow(m_window);
+    return m_list;
 }
 
 void TDownloadList::Requested(Request *Download)
@@ -154,7 +162,7 @@ void TDownloadList::Requested(Request *Download)
     auto *download = new TDownload(Download, path, QFileInfo::exists(path), this);
     connect(download, &TDownload::Changed, this,
             [this, download] { Q_EMIT StatusText(download->StatusText()); });
-    m_list->Add(download);
+    List()->Add(download);
     ShowWindow();
     Q_EMIT StatusText(download->StatusText());
 }

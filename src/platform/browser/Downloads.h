@@ -74,7 +74,8 @@ private:
     void Requested(QWebEngineDownloadRequest *Request);
     // The file the person chose, or empty when they cancelled.
     QString AskWhere(const QWebEngineDownloadRequest *Request);
+    TDownloadsWindow *List();
 
     QWidget *m_window;
-    TDownloadsWindow *m_list;
+    TDownloadsWindow *m_list = nullptr;
 };
