@@ -26,6 +26,7 @@
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TNoticeBar.h"
+#include "platform/controls/TOverstruckLabel.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
 #include "platform/history/THistoryStore.h"
@@ -228,13 +229,10 @@ void TFrmMain::CreateAddressBar()
     tblAddressBar->layout()->setSpacing(0);
     tblAddressBar->layout()->setContentsMargins(0, 0, 0, 0);
 
-    lblAddress = new QLabel(QStringLiteral("地址(&D)"), tblAddressBar);
+    lblAddress = new TOverstruckLabel(QStringLiteral("地址(&D)"), tblAddressBar);
     lblAddress->setObjectName(QStringLiteral("lblAddress"));
     lblAddress->setFixedSize(AddressLabelWidth, BarHeight);
     lblAddress->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont bold = lblAddress->font();
-    bold.setBold(true);
-    lblAddress->setFont(bold);
 
     cobAddress = new TIEAddress(tblAddressBar);
     cobAddress->setObjectName(QStringLiteral("cobAddress"));

@@ -3,6 +3,7 @@
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TNoticeBar.h"
+#include "platform/controls/TOverstruckLabel.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
 #include "sidebar/U_SideBar.h"
@@ -174,7 +175,8 @@ void TestFrmMain::interfaceTextIsReadableChinese()
     const auto *label = m_shell->Main().findChild<QLabel *>(QStringLiteral("lblAddress"));
     const auto *go = m_shell->Main().findChild<QToolButton *>(QStringLiteral("btnAddress"));
     QCOMPARE(label->text(), QStringLiteral("地址(&D)"));
-    QVERIFY(label->font().bold());
+    // Bold without the font's bold face; how it is drawn is checked with the control.
+    QVERIFY(dynamic_cast<const TOverstruckLabel *>(label));
     QCOMPARE(go->text(), QStringLiteral("转到"));
     // Its picture arrives after start-up; the caption must still fit beside it.
     QVERIFY(!go->icon().isNull());

@@ -1,6 +1,7 @@
 #include "platform/controls/RepaintPacing.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
+#include "platform/controls/TOverstruckLabel.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TabImages.h"
 #include "support/PaintCounter.h"
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void anEmptyGaugeShowsNothing();
     void pacedRepaintsComeTogetherAfterTheFirst();
     void heldRepaintsArePaintedWhenTheLastHoldGoes();
+    void overstruckLabelIsDrawnHeavierWithTheSameFont();
 
     void tabStripLaysTabsInRaggedRows_data();
     void tabStripLaysTabsInRaggedRows();
@@ -158,6 +160,33 @@ void TestControls::heldRepaintsArePaintedWhenTheLastHoldGoes()
 
     outer.reset();
     QTRY_COMPARE(paints.Count, 1);
+}
+
+void TestControls::overstruckLabelIsDrawnHeavierWithTheSameFont()
+{
+    const auto inked = [](QLabel &label) {
+        label.setFixedSize(60, 22);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const QImage image = label.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        return count;
+    };
+    TOverstruckLabel overstruck(QStringLiteral("地址(&D)"));
+    QLabel plain(QStringLiteral("地址(&D)"));
+    TOverstruckLabel literal(QStringLiteral("地址(&&D)"));
+
+    QVERIFY(!overstruck.font().bold());
+    const int plainInk = inked(plain);
+    const int overstruckInk = inked(overstruck);
+    QVERIFY(plainInk > 0);
+    QVERIFY2(overstruckInk > plainInk * 5 / 4,
+             qPrintable(QStringLiteral("%1 against %2").arg(overstruckInk).arg(plainInk)));
+    // The ampersand marks the key, as in a plain label, and is not drawn.
+    QVERIFY(inked(literal) > overstruckInk);
 }
 
 void TestControls::anEmptyGaugeShowsNothing()
