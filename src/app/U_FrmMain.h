@@ -46,7 +46,7 @@ class TFrmMain : public QMainWindow,
 
 public:
     static constexpr auto Caption = "Korvani2007";
-    // Where the window is when not maximized, and all of it where nothing maximizes it.
+    // Its place and size before it is maximized, kept where nothing maximizes windows.
     static constexpr QRect NormalGeometry{108, 126, 843, 480};
 
     explicit TFrmMain(const TShellServices &Services, QWidget *parent = nullptr);
