@@ -137,8 +137,9 @@ TDownloadList::TDownloadList(QWebEngineProfile *Profile, QWidget *Window)
 
 void TDownloadList::ShowWindow()
 {
-    List()->show();
-    List()->raise();
+    TDownloadsWindow *list = List();
+    list->show();
+    list->raise();
 }
 
 TDownloadsWindow *TDownloadList::List()

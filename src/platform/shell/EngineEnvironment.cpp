@@ -12,6 +12,8 @@
 namespace EngineEnvironment {
 
 namespace {
+constexpr int ThreadHeaps = 2;
+
 void AppendChromiumFlag(const QByteArray &flag)
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

@@ -3,9 +3,8 @@
 // What the web engine needs before the application object exists.
 namespace EngineEnvironment {
 
-// The environment variable that limits glibc's thread heaps, and the limit Korvani sets.
+// The environment variable that limits glibc's thread heaps.
 inline constexpr char MallocArenaVariable[] = "MALLOC_ARENA_MAX";
-inline constexpr int ThreadHeaps = 2;
 
 // Chromium refuses its sandbox to root, and needs the GPU switched off where there is none
 // (the offscreen platform, machines without a render device). Also asks Qt to share OpenGL
