@@ -10,7 +10,8 @@ build="${KORVANI_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-600}"
 targets=("${@:2}")
 [ ${#targets[@]} -gt 0 ] ||
-    targets=(fuzz_bookmark_html fuzz_bookmark_roundtrip fuzz_shortcut fuzz_safe_name)
+    targets=(fuzz_bookmark_html fuzz_bookmark_roundtrip fuzz_shortcut fuzz_safe_name
+        fuzz_instance_message)
 
 "$root/scripts/setup.sh"
 if ! command -v clang++ >/dev/null; then
@@ -30,18 +31,20 @@ cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 failed=()
 for target in "${targets[@]}"; do
     seeds=("$root/fuzz/corpus/$target")
-    dictionary=()
+    options=()
     case "$target" in
     fuzz_bookmark_roundtrip)
         seeds+=("$root/fuzz/corpus/fuzz_bookmark_html")
-        dictionary=(-dict="$root/fuzz/bookmark_html.dict") ;;
-    fuzz_bookmark_html) dictionary=(-dict="$root/fuzz/bookmark_html.dict") ;;
-    fuzz_shortcut) dictionary=(-dict="$root/fuzz/shortcut.dict") ;;
+        options=(-dict="$root/fuzz/bookmark_html.dict") ;;
+    fuzz_bookmark_html) options=(-dict="$root/fuzz/bookmark_html.dict") ;;
+    fuzz_shortcut) options=(-dict="$root/fuzz/shortcut.dict") ;;
+    # No allocation it makes needs more than a few mebibytes; one that does trusted a count.
+    fuzz_instance_message) options=(-malloc_limit_mb=16) ;;
     esac
     mkdir -p "$build/corpus/$target" "$build/crashes/$target"
     echo "== $target for $seconds s"
     # Ten seconds on one input counts as a hang.
-    "$build/fuzz/$target" "$build/corpus/$target" "${seeds[@]}" "${dictionary[@]}" \
+    "$build/fuzz/$target" "$build/corpus/$target" "${seeds[@]}" "${options[@]}" \
         -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$build/crashes/$target/" || failed+=("$target")
 done

@@ -1,3 +1,4 @@
+#include "platform/shell/InstanceMessage.h"
 #include "platform/shell/SingleInstance.h"
 
 #include <QFileInfo>
@@ -6,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -25,7 +27,10 @@ private Q_SLOTS:
     void nothingRunningTakesNothing();
     void socketLeftByACrashIsReplaced();
     void secondListenerDoesNotStealTheSocket();
-    void garbageFromAClientIsDropped();
+    void hostileClientIsDropped_data();
+    void hostileClientIsDropped();
+    void decodesOnlyWhatAKorvaniSends_data();
+    void decodesOnlyWhatAKorvaniSends();
 
 private:
     // Starts a running instance in its own thread; returns whether it listens.
@@ -125,21 +130,135 @@ void TestSingleInstance::secondListenerDoesNotStealTheSocket()
     QTRY_COMPARE(received.size(), 1);
 }
 
-void TestSingleInstance::garbageFromAClientIsDropped()
+namespace {
+
+QByteArray BigEndian(quint32 number)
 {
+    QByteArray bytes(sizeof number, Qt::Uninitialized);
+    qToBigEndian(number, bytes.data());
+    return bytes;
+}
+
+// A body behind its size, as a later start frames it.
+QByteArray Framed(const QByteArray &body)
+{
+    return BigEndian(quint32(body.size())) + body;
+}
+
+// A string as QDataStream writes one: its byte length, then big-endian UTF-16.
+QByteArray StringBytes(const QString &text)
+{
+    QByteArray bytes = BigEndian(quint32(text.size() * 2));
+    for (const QChar c : text)
+        bytes += BigEndian(c.unicode()).sliced(2);
+    return bytes;
+}
+
+// A body of count strings, each of length units of "a".
+QByteArray ListOf(quint32 count, qsizetype length)
+{
+    return BigEndian(count) + StringBytes(QString(length, u'a')).repeated(count);
+}
+
+} // namespace
+
+void TestSingleInstance::hostileClientIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("message");
+
+    // Eight bytes that ask for billions of strings: QDataStream would reserve room for them all.
+    QTest::newRow("billions of strings") << Framed(BigEndian(0xFFFFFFFE));
+    QTest::newRow("a mebibyte of garbage") << QByteArray(InstanceMessage::MaxBodySize + 16, '\xff');
+}
+
+// The running Korvani drops the connection without a word to its window, and serves the next
+// start as before.
+void TestSingleInstance::hostileClientIsDropped()
+{
+    QFETCH(QByteArray, message);
+
     TSingleInstance *running = nullptr;
     QVERIFY(StartRunning(running));
     QSignalSpy received(running, &TSingleInstance::AddressesReceived);
-    {
-        QLocalSocket client;
-        client.connectToServer(SocketPath());
-        QVERIFY(client.waitForConnected(3000));
-        client.write(QByteArray(TSingleInstance::MaxMessageSize + 16, '\xff'));
-        client.waitForDisconnected(3000);
-    }
-    QVERIFY(TSingleInstance(SocketPath()).HandOff({QStringLiteral("d")}));
+    QLocalSocket client;
+    client.connectToServer(SocketPath());
+    QVERIFY(client.waitForConnected(3000));
+    client.write(message);
+    QVERIFY(client.state() == QLocalSocket::UnconnectedState || client.waitForDisconnected(3000));
+    QVERIFY(client.readAll().isEmpty());
+
+    QVERIFY(TSingleInstance(SocketPath()).HandOff({QStringLiteral("e")}));
     QTRY_COMPARE(received.size(), 1);
-    QCOMPARE(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("d")});
+    QCOMPARE(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("e")});
+}
+
+void TestSingleInstance::decodesOnlyWhatAKorvaniSends_data()
+{
+    using InstanceMessage::MaxAddresses;
+    using InstanceMessage::MaxAddressLength;
+    using InstanceMessage::MaxBodySize;
+    using InstanceMessage::Status;
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<QStringList>("addresses");
+
+    const QByteArray one = Framed(BigEndian(1) + StringBytes(QStringLiteral("a")));
+    QTest::newRow("huge count") << Framed(BigEndian(0x7FFFFFFF)) << Status::Malformed
+                                << QStringList();
+    QTest::newRow("one address too many")
+        << Framed(ListOf(MaxAddresses + 1, 0)) << Status::Malformed << QStringList();
+    QTest::newRow("huge string length")
+        << Framed(BigEndian(1) + BigEndian(0xFFFFFFFE)) << Status::Malformed << QStringList();
+    QTest::newRow("odd string length")
+        << Framed(BigEndian(1) + BigEndian(3) + "abc") << Status::Malformed << QStringList();
+    QTest::newRow("address one unit over the limit")
+        << Framed(ListOf(1, MaxAddressLength + 1)) << Status::Malformed << QStringList();
+    QTest::newRow("body ends before the last address")
+        << Framed(BigEndian(2) + StringBytes(QStringLiteral("a"))) << Status::Malformed
+        << QStringList();
+    QTest::newRow("body ends inside an address")
+        << Framed(BigEndian(1) + BigEndian(8) + "ab") << Status::Malformed << QStringList();
+    QTest::newRow("body ends inside the count")
+        << Framed(BigEndian(0).first(2)) << Status::Malformed << QStringList();
+    QTest::newRow("trailing bytes inside the body")
+        << Framed(BigEndian(1) + StringBytes(QStringLiteral("a")) + "x") << Status::Malformed
+        << QStringList();
+    QTest::newRow("trailing bytes after the body")
+        << one + "x" << Status::Malformed << QStringList();
+    // Refused at once, before any of it arrives.
+    QTest::newRow("declared body over the limit")
+        << BigEndian(MaxBodySize + 1) << Status::Malformed << QStringList();
+
+    QTest::newRow("nothing yet") << QByteArray() << Status::NeedsMore << QStringList();
+    QTest::newRow("size cut short") << BigEndian(4).first(3) << Status::NeedsMore << QStringList();
+    QTest::newRow("body still coming") << one.chopped(1) << Status::NeedsMore << QStringList();
+    QTest::newRow("largest body, still coming")
+        << BigEndian(MaxBodySize) << Status::NeedsMore << QStringList();
+
+    QTest::newRow("empty list") << Framed(BigEndian(0)) << Status::Complete << QStringList();
+    QTest::newRow("null and empty strings")
+        << Framed(BigEndian(3) + BigEndian(0xFFFFFFFF) + BigEndian(0)
+                  + StringBytes(QStringLiteral("中😀")))
+        << Status::Complete << QStringList{QString(), QStringLiteral(""), QStringLiteral("中😀")};
+    QTest::newRow("most addresses") << Framed(ListOf(MaxAddresses, 1)) << Status::Complete
+                                    << QStringList(MaxAddresses, QStringLiteral("a"));
+    QTest::newRow("longest address") << Framed(ListOf(1, MaxAddressLength)) << Status::Complete
+                                     << QStringList{QString(MaxAddressLength, u'a')};
+}
+
+// What decodes is exactly what a later start encodes, and the bytes it came from, null strings
+// included.
+void TestSingleInstance::decodesOnlyWhatAKorvaniSends()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(InstanceMessage::Status, status);
+    QFETCH(QStringList, addresses);
+
+    const InstanceMessage::Decoded decoded = InstanceMessage::Decode(message);
+    QCOMPARE(decoded.status, status);
+    QCOMPARE(decoded.addresses, addresses);
+    if (status == InstanceMessage::Status::Complete)
+        QCOMPARE(InstanceMessage::Encode(decoded.addresses), message);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -1,6 +1,7 @@
 #include "platform/shell/SingleInstance.h"
 
-#include <QDataStream>
+#include "platform/shell/InstanceMessage.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -10,29 +11,6 @@ namespace {
 
 constexpr int AnswerTimeoutMs = 3000;
 constexpr char Taken = 'k';
-
-QByteArray Message(const QStringList &Addresses)
-{
-    QByteArray body;
-    QDataStream bodyStream(&body, QIODevice::WriteOnly);
-    bodyStream << Addresses;
-    QByteArray message;
-    QDataStream messageStream(&message, QIODevice::WriteOnly);
-    messageStream << quint32(body.size());
-    return message + body;
-}
-
-// The addresses once Buffer holds a whole message; false while more is to come.
-bool ReadMessage(const QByteArray &Buffer, QStringList &Addresses)
-{
-    QDataStream stream(Buffer);
-    quint32 size = 0;
-    stream >> size;
-    if (stream.status() != QDataStream::Ok || Buffer.size() - qsizetype(sizeof size) < size)
-        return false;
-    stream >> Addresses;
-    return stream.status() == QDataStream::Ok;
-}
 
 } // namespace
 
@@ -53,7 +31,7 @@ bool TSingleInstance::HandOff(const QStringList &Addresses)
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(AnswerTimeoutMs))
         return false;
-    socket.write(Message(Addresses));
+    socket.write(InstanceMessage::Encode(Addresses));
     if (!socket.waitForBytesWritten(AnswerTimeoutMs))
         return false;
     while (socket.bytesAvailable() < 1) {
@@ -88,15 +66,21 @@ void TSingleInstance::Accept()
 
 void TSingleInstance::Receive(QLocalSocket *Client)
 {
-    if (Client->bytesAvailable() > MaxMessageSize) {
+    // One byte past the largest message is enough to tell that it is too large.
+    constexpr qint64 enough = InstanceMessage::HeaderSize + InstanceMessage::MaxBodySize + 1;
+    const InstanceMessage::Decoded message =
+        InstanceMessage::Decode(Client->peek(qMin(Client->bytesAvailable(), enough)));
+    switch (message.status) {
+    case InstanceMessage::Status::NeedsMore:
+        return;
+    case InstanceMessage::Status::Malformed:
         Client->abort();
         return;
-    }
-    QStringList addresses;
-    if (!ReadMessage(Client->peek(MaxMessageSize + 1), addresses))
+    case InstanceMessage::Status::Complete:
+        Client->readAll();
+        Client->write(&Taken, 1);
+        Client->disconnectFromServer();
+        Q_EMIT AddressesReceived(message.addresses);
         return;
-    Client->readAll();
-    Client->write(&Taken, 1);
-    Client->disconnectFromServer();
-    Q_EMIT AddressesReceived(addresses);
+    }
 }

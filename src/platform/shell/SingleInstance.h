@@ -14,16 +14,14 @@ class TSingleInstance : public QObject
     Q_OBJECT
 
 public:
-    // A hand-off is a few addresses; anything larger is not one of ours.
-    static constexpr qint64 MaxMessageSize = 1 << 20;
-
     explicit TSingleInstance(const QString &SocketPath, QObject *parent = nullptr);
 
     // "korvani.socket" in the user's runtime folder.
     static QString DefaultSocketPath();
 
     // Gives Addresses to the Korvani already running; true once it has taken them. Waits a
-    // bounded time, so a running Korvani that does not answer never holds this start up.
+    // bounded time, so a running Korvani that does not answer never holds this start up. More
+    // than a message holds (see InstanceMessage) is refused, and this start runs on alone.
     bool HandOff(const QStringList &Addresses);
     // Listens for later starts. A socket that no Korvani answers on (left by a crashed run) is
     // removed first. False when it cannot listen; the program then runs on alone.
