@@ -512,6 +512,11 @@ void TestBookmarks::readReferences_data()
         << QStringLiteral("&copy-&lt/") << QStringLiteral("©-</") << QStringLiteral("©-</");
     QTest::newRow("name with semicolon before a letter")
         << QStringLiteral("&copy;x&notin;") << QStringLiteral("©x∉") << QStringLiteral("©x∉");
+    // HTML reads the numbers of C1 controls as the windows-1252 characters old pages meant; the
+    // five that windows-1252 leaves undefined, and the numbers either side, stay as they are.
+    both("windows-1252 numbers",
+         QStringLiteral("Don&#146;t &#150;&#x80;&#X9f &#127;&#160; &#129;&#x8D;&#143;&#x90;&#157;"),
+         QStringLiteral("Don’t –€Ÿ \u007F\u00A0 \u0081\u008D\u008F\u0090\u009D"));
 }
 
 void TestBookmarks::readReferences()
@@ -538,6 +543,7 @@ void TestBookmarks::readSkipsLinksThatOpenNothing()
 <DL><p>
   <DT><A>No address</A>
   <DT><A HREF="">Empty address</A>
+  <DT><A HREF="&#1;&#x1F; ">Only controls</A>
   <DT><A HREF=" PLACE:folder=TOOLBAR">Upper case</A>
   <DT><A HREF="javascript:void(document.body.style.zoom=2)">Zoom</A>
 </DL><p>
@@ -547,7 +553,7 @@ void TestBookmarks::readSkipsLinksThatOpenNothing()
 </DL><p>
 </DL>)html"));
     QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(result.skipped, 4);
+    QCOMPARE(result.skipped, 5);
     QCOMPARE(Outline(result.root),
              QStringLiteral("F|Folder|0|0\n"
                             "  L|Zoom|javascript:void(document.body.style.zoom=2)|0|0\n"
@@ -650,12 +656,17 @@ void TestBookmarks::writeEscaping_data()
     QTest::newRow("other ASCII kept")
         << QStringLiteral("t") << QStringLiteral("http://a/b c%41~!$()*+,;=:@[]{}`^\\")
         << QStringLiteral("    <DT><A HREF=\"http://a/b%20c%41~!$()*+,;=:@[]{}%60^\\\">t</A>");
+    // Browsers drop tabs and line breaks from an address, its host too.
     QTest::newRow("line break in an address")
-        << QStringLiteral("t") << QStringLiteral("http://a/\tb\r\nc")
-        << QStringLiteral("    <DT><A HREF=\"http://a/%09b%0D%0Ac\">t</A>");
+        << QStringLiteral("t") << QStringLiteral("http://exa\nmple.com/\tb\r\nc")
+        << QStringLiteral("    <DT><A HREF=\"http://example.com/bc\">t</A>");
     QTest::newRow("line break in a title")
         << QStringLiteral("  two\r\n lines\t") << QStringLiteral("http://a/")
         << QStringLiteral("    <DT><A HREF=\"http://a/\">two lines</A>");
+    QTest::newRow("half a surrogate pair in a title")
+        << (QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b"))
+        << QStringLiteral("http://a/")
+        << QStringLiteral("    <DT><A HREF=\"http://a/\">a\uFFFDb</A>");
 }
 
 void TestBookmarks::writeEscaping()

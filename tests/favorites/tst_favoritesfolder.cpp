@@ -80,7 +80,7 @@ void TestFavoritesFolder::writesTheWindowsForm()
         InternetShortcut::Write(QStringLiteral("http://例子.cn/路径 a?x=1&y=\"2\"\r\nIconFile=x"));
     QCOMPARE(written,
              QByteArray("[InternetShortcut]\r\nURL=http://xn--fsqu00a.cn/%E8%B7%AF%E5%BE%84%20a"
-                        "?x=1&y=%222%22%0D%0AIconFile=x\r\n"));
+                        "?x=1&y=%222%22IconFile=x\r\n"));
     QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(InternetShortcut::ReadUrl(InternetShortcut::Write(QStringLiteral("https://q.cn/a#b"))),
              QStringLiteral("https://q.cn/a#b"));

@@ -48,9 +48,16 @@ void TestShortcutFile::storesAddressesAsBrowsersDo_data()
     QTest::newRow("scheme and host lower-cased")
         << "HTTP://Example.COM/Path" << QByteArray("http://example.com/Path");
     QTest::newRow("unsafe characters encoded")
-        << QStringLiteral("http://a.cn/路径 a?x=1&y=\"<2>\"\r\nIconFile=x#`f`")
-        << QByteArray("http://a.cn/%E8%B7%AF%E5%BE%84%20a?x=1&y=%22%3C2%3E%22%0D%0AIconFile=x"
-                      "#%60f%60");
+        << QStringLiteral("http://a.cn/路径 a?x=1&y=\"<2>\"#`f`")
+        << QByteArray("http://a.cn/%E8%B7%AF%E5%BE%84%20a?x=1&y=%22%3C2%3E%22#%60f%60");
+    // The URL standard removes tabs and line breaks before it parses, the host's too: an
+    // encoded one would make an address that no browser opens.
+    QTest::newRow("tabs and line breaks removed")
+        << QStringLiteral("http://exa\nmple.COM/a\tb?x=\r\nIconFile=x#\ny")
+        << QByteArray("http://example.com/ab?x=IconFile=x#y");
+    QTest::newRow("C0 controls and spaces trimmed, others kept")
+        << QStringLiteral("\x01 http://a.cn/\u3000x\u00A0\x1F\x00")
+        << QByteArray("http://a.cn/%E3%80%80x%C2%A0");
     QTest::newRow("C1 control and DEL")
         << QStringLiteral("http://a.cn/a\u0085b\x7F") << QByteArray("http://a.cn/a%C2%85b%7F");
     QTest::newRow("empty path") << "http://a.cn" << QByteArray("http://a.cn/");
@@ -68,8 +75,8 @@ void TestShortcutFile::storesAddressesAsBrowsersDo_data()
         << "javascript:void(alert(\"a b\" + 'c'))"
         << QByteArray("javascript:void(alert(\"a b\" + 'c'))");
     QTest::newRow("bookmarklet with a line break and a character")
-        << QStringLiteral("JavaScript:a(\"中\");\nb()")
-        << QByteArray("javascript:a(\"%E4%B8%AD\");%0Ab()");
+        << QStringLiteral("JavaScript:a(\"中\");\nb()\x7F")
+        << QByteArray("javascript:a(\"%E4%B8%AD\");b()%7F");
     QTest::newRow("mail") << "mailto:a@b.cn?subject=Hi there"
                           << QByteArray("mailto:a@b.cn?subject=Hi there");
     QTest::newRow("host that does not parse")
@@ -82,7 +89,7 @@ void TestShortcutFile::storesAddressesAsBrowsersDo_data()
         << (QStringLiteral("http://a.cn/x") + QChar(0xD800) + QStringLiteral("y?q"))
         << QByteArray("http://a.cn/x%EF%BF%BDy?q");
     QTest::newRow("stray percent in the host")
-        << QStringLiteral("https://%1\x15") << QByteArray("https://%1%15");
+        << QStringLiteral("https://%1\x15/") << QByteArray("https://%1%15/");
     QTest::newRow("no scheme") << QStringLiteral("www.a.cn/x y中")
                                << QByteArray("www.a.cn/x%20y%E4%B8%AD");
 }
@@ -136,6 +143,14 @@ void TestShortcutFile::titlesComeBackAsStored_data()
     // UTF-8 decoding drops a byte-order mark that starts a value.
     QTest::newRow("byte-order mark")
         << (QChar(QChar::ByteOrderMark) + QStringLiteral("News")) << QStringLiteral("News");
+    // UTF-8 would write half a surrogate pair as "?".
+    QTest::newRow("half a surrogate pair")
+        << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
+        << QStringLiteral("a\uFFFDb");
+    // The halves are replaced before the mark goes, which must not join them into a pair.
+    QTest::newRow("halves either side of a byte-order mark")
+        << (QString(QChar(0xD83D)) + QChar(QChar::ByteOrderMark) + QChar(0xDE00))
+        << QStringLiteral("\uFFFD\uFFFD");
 }
 
 // What is written is what reads back, so saving a favorite again never changes its file.

@@ -178,12 +178,25 @@ std::optional<QByteArray> HierarchicalPart(QStringView afterSlashes, const Schem
     return out;
 }
 
+bool IsC0ControlOrSpace(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
 } // namespace
+
+QString CleanedAddress(const QString &Url)
+{
+    QString text = ReplaceLoneSurrogates(Url);
+    text.removeIf([](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; });
+    const auto first = std::find_if_not(text.cbegin(), text.cend(), IsC0ControlOrSpace);
+    const auto last = std::find_if_not(text.crbegin(), text.crend(), IsC0ControlOrSpace).base();
+    return first < last ? QString(first, last - first) : QString();
+}
 
 QByteArray StoredAddress(const QString &Url)
 {
-    // A lone surrogate half would become a "?" in UTF-8 and start a query when read again.
-    const QString text = ReplaceLoneSurrogates(Url.trimmed());
+    const QString text = CleanedAddress(Url);
     const qsizetype colon = SchemeEnd(text);
     if (colon < 0)
         return Encoded(text, EncodeSet::Unsafe);

@@ -78,6 +78,25 @@ void AppendCodePoint(char32_t code, QString &out)
     }
 }
 
+// What HTML makes of the numbers 0x80 to 0x9F: the windows-1252 characters that pages written
+// in that code page meant by them. The five it leaves undefined stay as they are.
+constexpr char16_t Windows1252C1[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The character a numeric reference stands for: U+FFFD for 0, a surrogate or a number past
+// Unicode.
+char32_t ReferencedCharacter(char32_t code)
+{
+    if (code >= 0x80 && code <= 0x9F)
+        return Windows1252C1[code - 0x80];
+    if (code == 0 || code > QChar::LastValidCodePoint || QChar::isSurrogate(code))
+        return QChar::ReplacementCharacter;
+    return code;
+}
+
 // "&#NN;" or "&#xHH;" at the start of ref (the semicolon may be missing, as browsers allow).
 // Returns how much of ref it took, 0 when ref holds no digits.
 qsizetype AppendNumericReference(QStringView ref, QString &out)
@@ -94,8 +113,7 @@ qsizetype AppendNumericReference(QStringView ref, QString &out)
         return 0;
     if (pos < ref.size() && ref[pos] == u';')
         ++pos;
-    const bool valid = code != 0 && code < TooLarge && !QChar::isSurrogate(code);
-    AppendCodePoint(valid ? code : char32_t(QChar::ReplacementCharacter), out);
+    AppendCodePoint(ReferencedCharacter(code), out);
     return pos;
 }
 
@@ -549,14 +567,15 @@ void BookmarkParser::beginItem(BookmarkNode::Kind kind, const Token &tag)
     BookmarkNode node;
     node.kind = kind;
     if (kind == BookmarkNode::Kind::Link)
-        node.url = tag.attribute("href").trimmed();
+        node.url = CleanedAddress(tag.attribute("href"));
     node.addDate = ParseDate(tag.attribute("add_date"));
     node.lastModified = ParseDate(tag.attribute("last_modified"));
     m_item = std::move(node);
     m_itemText.clear();
 }
 
-// A link without an address, or to one of Firefox's "place:" queries, opens nothing here.
+// A link without an address (none left once cleaned, as browsers clean it), or to one of
+// Firefox's "place:" queries, opens nothing here.
 bool OpensNothing(const BookmarkNode &node)
 {
     return node.kind == BookmarkNode::Kind::Link
@@ -716,5 +735,6 @@ QByteArray WriteBookmarkHtml(const BookmarkNode &root)
         "<TITLE>Bookmarks</TITLE>\n"
         "<H1>Bookmarks</H1>\n");
     WriteList(root, 0, out);
-    return out.toUtf8();
+    // A title may hold half a surrogate pair, which UTF-8 would write as "?".
+    return ReplaceLoneSurrogates(std::move(out)).toUtf8();
 }

@@ -1,6 +1,7 @@
 #include "platform/favorites/InternetShortcut.h"
 
 #include "platform/bookmarks/AddressForm.h"
+#include "platform/bookmarks/WellFormedText.h"
 
 #include <QByteArrayView>
 
@@ -168,8 +169,10 @@ QByteArray WithValue(const QByteArray &Data, QByteArrayView Section, QByteArrayV
 
 QString StoredTitle(const QString &Title)
 {
-    // A byte-order mark is invisible, and UTF-8 decoding drops one that starts the value.
-    QString line = Title;
+    // Half a surrogate pair would be written as "?"; replaced before the byte-order marks go,
+    // so that removing one cannot join two halves. A byte-order mark is invisible, and UTF-8
+    // decoding drops one that starts the value.
+    QString line = ReplaceLoneSurrogates(Title);
     line.remove(QChar::ByteOrderMark);
     for (QChar &c : line) {
         if (c.category() == QChar::Other_Control)
