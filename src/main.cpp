@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/TApplication.h"
 #include "app/U_FrmMain.h"
+#include "core/FileModes.h"
 #include "page/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/favorites/FavoritesFolder.h"
@@ -69,6 +70,9 @@ int main(int argc, char *argv[])
         return 0;
     instance.Listen();
 
+    // The profile, the history, the open pages and the settings go in here: closed to others
+    // before anything is written.
+    FileModes::MakeProgramFoldersPrivate();
     BrowserProfile profile;
     InternetSettings settings(InternetSettings::DefaultFilePath());
     THistoryStore history(THistoryStore::DefaultPath(), settings.HistoryDays());

@@ -6,6 +6,7 @@
 #include "app/PageList.h"
 #include "app/PropertiesDialog.h"
 #include "core/PageSharing.h"
+#include "platform/browser/DownloadFiles.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/InternetShortcut.h"
@@ -21,7 +22,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSaveFile>
+#include <QPushButton>
 #include <QWebEngineScript>
 
 namespace {
@@ -44,6 +45,23 @@ TPageFacts ReadFacts(TFrmWeb *Page, const QString &Json)
             size > 0 ? size : -1,
             modified.isValid() ? QLocale(QLocale::Chinese).toString(modified, QLocale::LongFormat)
                                : QString()};
+}
+
+// Content under Path through a temporary file beside it, so that no half-written file ever
+// bears the name; an existing one is replaced only when Replace says so, or else a free name
+// beside it is taken. The path it now has, or empty when it could not be written.
+QString PlaceFile(const QString &Path, const QByteArray &Content, bool Replace)
+{
+    const QString temporary = DownloadFiles::TemporaryPath(Path);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QString();
+    const bool written = file.write(Content) == Content.size() && file.flush();
+    file.close();
+    if (written)
+        return DownloadFiles::Complete(temporary, Path, Replace);
+    file.remove();
+    return QString();
 }
 
 } // namespace
@@ -108,19 +126,42 @@ void TPageCommands::Ac_SendUrlEmailExecute(TFrmWeb *Page)
 void TPageCommands::Ac_SendShotCutExecute(TFrmWeb *Page)
 {
     const QString address = Page->GetPageUrl();
-    const QString path = m_desktopPath + QLatin1Char('/')
-        + PageSharing::ShortcutFileName(Page->GetPageTitle(), QUrl(address));
     QDir().mkpath(m_desktopPath);
+    const QString path =
+        QDir(m_desktopPath)
+            .filePath(PageSharing::ShortcutFileName(Page->GetPageTitle(), QUrl(address)));
+    const TExisting answer = AskAboutExisting(path);
+    if (answer == TExisting::Cancel)
+        return;
     // The four lines every reader knows, then the page's own title, which the name lost.
     const InternetShortcut::Shortcut content{address, Page->GetPageTitle(),
                                              QDateTime::currentSecsSinceEpoch()};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(InternetShortcut::Write(address) + "IconIndex=0\r\nShowCommand=7\r\n"
-                      + InternetShortcut::OwnSection(content))
-            < 0
-        || !file.commit())
+    if (PlaceFile(path,
+                  InternetShortcut::Write(address) + "IconIndex=0\r\nShowCommand=7\r\n"
+                      + InternetShortcut::OwnSection(content),
+                  answer == TExisting::Replace)
+            .isEmpty())
         throw ShellError(QStringLiteral("Cannot create file %1").arg(path));
+}
+
+TPageCommands::TExisting TPageCommands::AskAboutExisting(const QString &Path)
+{
+    if (!QFileInfo::exists(Path))
+        return TExisting::KeepBoth;
+    QMessageBox question(
+        QMessageBox::Question, QString::fromLatin1(ApplicationTitle),
+        QStringLiteral("桌面上已有名为“%1”的文件。\n要替换它吗？").arg(QFileInfo(Path).fileName()),
+        QMessageBox::NoButton, m_window);
+    const QPushButton *replace =
+        question.addButton(QStringLiteral("替换"), QMessageBox::DestructiveRole);
+    QPushButton *keepBoth = question.addButton(QStringLiteral("保留两者"), QMessageBox::AcceptRole);
+    question.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    // Enter keeps what is there: nothing is lost unless the person says so.
+    question.setDefaultButton(keepBoth);
+    question.exec();
+    if (question.clickedButton() == replace)
+        return TExisting::Replace;
+    return question.clickedButton() == keepBoth ? TExisting::KeepBoth : TExisting::Cancel;
 }
 
 void TPageCommands::Ac_PropertyExecute(TFrmWeb *Page)

@@ -12,7 +12,7 @@ class TPageList;
 
 // Commands on the page in front besides editing: its source and properties, opening a file in
 // it, the exported favorites file, and sending it on (its address by mail, a shortcut on the
-// desktop). Each does nothing without a page.
+// desktop, which never replaces a file there unasked). Each does nothing without a page.
 class TPageCommands : public QObject
 {
     Q_OBJECT
@@ -26,12 +26,17 @@ public:
                   QWidget *Window);
 
 private:
+    // What to do when a file of the shortcut's name is on the desktop already.
+    enum class TExisting { Replace, KeepBoth, Cancel };
+
     void Ac_ViewSourceExecute(TFrmWeb *Page);
     void Ac_OpenExecute(TFrmWeb *Page);
     void Ac_CurPageExecute(TFrmWeb *Page);
     void Ac_SendUrlEmailExecute(TFrmWeb *Page);
     void Ac_SendShotCutExecute(TFrmWeb *Page);
     void Ac_PropertyExecute(TFrmWeb *Page);
+    // Asks whether to replace the file at Path, or keep both; KeepBoth when there is none.
+    TExisting AskAboutExisting(const QString &Path);
 
     TPageList &m_pages;
     QString m_desktopPath;

@@ -3,6 +3,7 @@
 #include "app/ActivePageCommand.h"
 #include "app/CommandTable.h"
 #include "app/PageList.h"
+#include "core/FileModes.h"
 #include "interfaces/U_PublicInterface.h"
 #include "platform/bookmarks/SafeFileName.h"
 #include "platform/browser/TEmbeddedWB.h"
@@ -54,6 +55,18 @@ QString NameFromTitle(TFrmWeb *Page, const char *Suffix)
         + QLatin1String(Suffix);
 }
 
+// The engine writes a web archive, and the folder of a complete page's files, for their owner
+// alone; what the person saves follows their umask, as their other files do.
+void GiveUsualModes(const QString &Path, Request::SavePageFormat Format)
+{
+    FileModes::MakeUsual(Path);
+    if (Format == Request::CompleteHtmlSaveFormat) {
+        const QFileInfo page(Path);
+        FileModes::MakeUsual(
+            page.dir().filePath(page.completeBaseName() + QStringLiteral("_files")));
+    }
+}
+
 void HandToMail(const QString &Path)
 {
     // Each option is its own argument, never read by a shell.
@@ -94,9 +107,11 @@ void TSaveCommands::Ac_SaveAsExecute(TFrmWeb *Page)
     dialog.selectFile(NameFromTitle(Page, SaveChoices.front().suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    SavePage(Page, dialog.selectedFiles().constFirst(),
-             ChoiceOfFilter(dialog.selectedNameFilter()).format,
-             [this](const QString &) { m_ui.SetStatusText(QStringLiteral("网页已保存")); });
+    const Format form = ChoiceOfFilter(dialog.selectedNameFilter()).format;
+    SavePage(Page, dialog.selectedFiles().constFirst(), form, [this, form](const QString &Path) {
+        GiveUsualModes(Path, form);
+        m_ui.SetStatusText(QStringLiteral("网页已保存"));
+    });
 }
 
 void TSaveCommands::Ac_SendPageEmailExecute(TFrmWeb *Page)

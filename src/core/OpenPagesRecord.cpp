@@ -1,5 +1,7 @@
 #include "core/OpenPagesRecord.h"
 
+#include "core/FileModes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +49,8 @@ bool TOpenPagesRecord::Keep(const QStringList &Addresses)
         return true;
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    // The addresses tell where the person has been: theirs alone, whatever the umask.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(FileModes::PrivateFile))
         return false;
     file.write(Header);
     for (const QString &address : std::as_const(kept))

@@ -17,7 +17,8 @@ public:
     // The addresses that an earlier run left, in tab order; none after a clean exit.
     QStringList Left() const;
     // Writes the addresses (blank pages left out) when they differ from what is on disk, in one
-    // step so that a crash mid-way leaves the old record whole. False when writing failed.
+    // step so that a crash mid-way leaves the old record whole, into a file that only its owner
+    // may read. False when writing failed.
     bool Keep(const QStringList &Addresses);
     // A clean exit: nothing is left to offer.
     void Finish();

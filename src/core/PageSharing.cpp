@@ -1,6 +1,6 @@
 #include "core/PageSharing.h"
 
-#include <QRegularExpression>
+#include "platform/bookmarks/SafeFileName.h"
 
 namespace PageSharing {
 
@@ -16,11 +16,8 @@ QUrl MailLink(const QString &Title, const QString &Address)
 
 QString ShortcutFileName(const QString &Title, const QUrl &Address)
 {
-    QString name = Title;
-    name.remove(QRegularExpression(QStringLiteral("[\"*/:<>?\\\\|]")));
-    if (name.isEmpty())
-        name = Address.host().isEmpty() ? QStringLiteral("shortcut") : Address.host();
-    return name + QStringLiteral(".url");
+    const QString name = Title.trimmed().isEmpty() ? Address.host() : Title;
+    return NumberedFileName(name, QStringLiteral(".url"), 1);
 }
 
 } // namespace PageSharing

@@ -11,9 +11,9 @@ namespace PageSharing {
 // percent-encoded, so a title with "&", "?" or "#" cannot cut the message short.
 QUrl MailLink(const QString &Title, const QString &Address);
 
-// The shortcut's file name: the title without the nine characters a Windows file name cannot
-// hold, then ".url". A title of nothing else would make a hidden ".url": the address's host
-// (or "shortcut") names it instead.
+// The shortcut's file name: the title (for a page without one, the address's host) made one
+// safe file-name component by the rules favorites and downloads follow, then ".url", in at most
+// 255 bytes: it cannot leave the folder it is put in, hide, or fail to copy to Windows.
 QString ShortcutFileName(const QString &Title, const QUrl &Address);
 
 } // namespace PageSharing

@@ -36,6 +36,12 @@ TestSupport::ModalAnswer ChooseFile(const QString &Path, bool *answered)
     };
 }
 
+QByteArray ReadFile(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 // The commands on the page in front: editing, its source, opening files in it, sending it on.
@@ -51,7 +57,10 @@ private Q_SLOTS:
     void openNavigatesThePageInFront();
     void openingABookmarkletShortcutRunsItInThePageInFront();
     void currentPageOpensTheExportedFavorites();
-    void desktopShortcutHasItsFourLines();
+    void desktopShortcutHasASafeName_data();
+    void desktopShortcutHasASafeName();
+    void existingFileIsReplacedOnlyWhenAgreed_data();
+    void existingFileIsReplacedOnlyWhenAgreed();
     void sendLinkHandsAnEncodedMailLinkOver();
     void mailProgramRefusalIsReported();
     void propertiesShowTheDocumentsFacts();
@@ -169,17 +178,90 @@ void TestPageCommands::currentPageOpensTheExportedFavorites()
     exported.remove();
 }
 
-void TestPageCommands::desktopShortcutHasItsFourLines()
+void TestPageCommands::desktopShortcutHasASafeName_data()
 {
-    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("a:b?c"));
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("forbidden characters") << QStringLiteral("a:b?c") << QStringLiteral("a_b_c.url");
+    QTest::newRow("parent folders") << QStringLiteral("../../x") << QStringLiteral("_._.._x.url");
+    QTest::newRow("an absolute path") << QStringLiteral("/tmp/x") << QStringLiteral("_tmp_x.url");
+    QTest::newRow("only dots") << QStringLiteral("...") << QStringLiteral("__.url");
+    QTest::newRow("a device name") << QStringLiteral("NUL") << QStringLiteral("_NUL.url");
+    QTest::newRow("longer than a name may be")
+        << QString(300, u'w') << QString(251, u'w') + QStringLiteral(".url");
+}
+
+void TestPageCommands::desktopShortcutHasASafeName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    TFrmWeb *page = m_shell->LoadTitled(title);
+    QCOMPARE(page->GetPageTitle(), title);
     m_shell->Action("Ac_SendShotCut")->trigger();
-    QFile shortcut(m_shell->DesktopPath() + QStringLiteral("/abc.url"));
-    QVERIFY2(shortcut.open(QIODevice::ReadOnly), qPrintable(shortcut.fileName()));
-    const QByteArray content = shortcut.readAll();
+    // That one file on the desktop and nowhere else, nothing left half done beside it.
+    QCOMPARE(QDir(m_shell->DesktopPath())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{name});
+    const QByteArray content = ReadFile(QDir(m_shell->DesktopPath()).filePath(name));
     const QByteArray fourLines = "[InternetShortcut]\r\nURL=" + page->GetPageUrl().toUtf8()
         + "\r\nIconIndex=0\r\nShowCommand=7\r\n";
     QVERIFY2(content.startsWith(fourLines), content.constData());
-    QCOMPARE(InternetShortcut::Read(content).title, QStringLiteral("a:b?c"));
+    QCOMPARE(InternetShortcut::Read(content).title, title);
+}
+
+void TestPageCommands::existingFileIsReplacedOnlyWhenAgreed_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("throughALink"); // the file on the desktop links to one elsewhere
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("written"); // where the new shortcut is, if anywhere
+    const QString same = QStringLiteral("Same.url");
+    QTest::newRow("替换") << QStringLiteral("替换") << false << QStringList{same} << same;
+    QTest::newRow("保留两者") << QStringLiteral("保留两者") << false
+                              << QStringList{QStringLiteral("Same (2).url"), same}
+                              << QStringLiteral("Same (2).url");
+    QTest::newRow("取消") << QStringLiteral("取消") << false << QStringList{same} << QString();
+    QTest::newRow("替换 a link: the link goes, its target stays")
+        << QStringLiteral("替换") << true << QStringList{same} << same;
+}
+
+void TestPageCommands::existingFileIsReplacedOnlyWhenAgreed()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, throughALink);
+    QFETCH(QStringList, files);
+    QFETCH(QString, written);
+    const QDir desktop(m_shell->DesktopPath());
+    const QString existing = desktop.filePath(QStringLiteral("Same.url"));
+    const QString oldAddress = QStringLiteral("http://127.0.0.1/old");
+    const QByteArray old = "[InternetShortcut]\r\nURL=" + oldAddress.toUtf8() + "\r\n";
+    const QString elsewhere =
+        m_shell->WriteFile(QStringLiteral("elsewhere.url"), old).toLocalFile();
+    QVERIFY(desktop.mkpath(QStringLiteral(".")));
+    QVERIFY(throughALink ? QFile::link(elsewhere, existing) : QFile::copy(elsewhere, existing));
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Same"));
+
+    QString asked;
+    QString byDefault;
+    ModalAnswers modals({[&](QWidget *Modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(Modal)) {
+            asked = box->text();
+            byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+        }
+        TestSupport::ClickButton(Modal, answer);
+    }});
+    m_shell->Action("Ac_SendShotCut")->trigger();
+    QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QMessageBox")});
+    QCOMPARE(asked, QStringLiteral("桌面上已有名为“Same.url”的文件。\n要替换它吗？"));
+    QCOMPARE(byDefault, QStringLiteral("保留两者"));
+    QCOMPARE(
+        desktop.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+        files);
+    for (const QString &name : std::as_const(files)) {
+        QCOMPARE(InternetShortcut::ReadUrl(ReadFile(desktop.filePath(name))),
+                 name == written ? page->GetPageUrl() : oldAddress);
+    }
+    QCOMPARE(ReadFile(elsewhere), old);
 }
 
 void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
+#include <sys/stat.h>
+
 using TestSupport::AnswerMessage;
 using TestSupport::Dismiss;
 using TestSupport::ModalAnswers;
@@ -50,6 +52,8 @@ class TestSaveCommands : public ShellTestCase
 private Q_SLOTS:
     void saveAsWritesAPageThatLoadsAgain_data();
     void saveAsWritesAPageThatLoadsAgain();
+    void savedPageFollowsTheUmask_data();
+    void savedPageFollowsTheUmask();
     void saveAsWhereNoFileCanBeIsReported();
     void sendPageAttachesAPrivateWebArchive();
     void offlineRefusesTheNetworkUntilOnlineAgain();
@@ -102,6 +106,48 @@ void TestSaveCommands::saveAsWritesAPageThatLoadsAgain()
     TFrmWeb *fresh = m_shell->Main().ActivePage();
     QVERIFY(ShellFixture::LoadAndWait(fresh, QUrl::fromLocalFile(path).toString()));
     QCOMPARE(fresh->GetPageTitle(), QStringLiteral("Saved Page"));
+}
+
+void TestSaveCommands::savedPageFollowsTheUmask_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QStringList>("saved"); // what the form writes
+    QTest::addColumn<int>("mask");
+    const QStringList complete{QStringLiteral("saved.htm"), QStringLiteral("saved_files/look.css"),
+                               QStringLiteral("saved_files")};
+    for (const int mask : {022, 0}) {
+        QTest::addRow("complete, umask %03o", mask) << 0 << complete << mask;
+        QTest::addRow("HTML only, umask %03o", mask)
+            << 1 << QStringList{QStringLiteral("saved.htm")} << mask;
+        QTest::addRow("web archive, umask %03o", mask)
+            << 2 << QStringList{QStringLiteral("saved.mht")} << mask;
+    }
+}
+
+void TestSaveCommands::savedPageFollowsTheUmask()
+{
+    QFETCH(int, form);
+    QFETCH(QStringList, saved);
+    QFETCH(int, mask);
+    const mode_t before = umask(mode_t(mask));
+    const auto restore = qScopeGuard([before] { umask(before); });
+    QTemporaryDir folder;
+    m_shell->WriteFile(QStringLiteral("look.css"), "p { color: green }");
+    m_shell->LoadTitled(QStringLiteral("Saved Page"),
+                        "<link rel=stylesheet href=look.css><p>kept words</p>");
+    ModalAnswers modals({SaveAs(form, folder.filePath(QStringLiteral("saved")))});
+    m_shell->Action("Ac_SaveAs")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->StatusBar()->PanelText(0), QStringLiteral("网页已保存"),
+                              SaveTimeoutMs);
+    for (const QString &name : std::as_const(saved)) {
+        struct stat facts = {};
+        QVERIFY2(stat(QFile::encodeName(folder.filePath(name)).constData(), &facts) == 0,
+                 qPrintable(name));
+        const unsigned all = S_ISDIR(facts.st_mode) ? 0777 : 0666;
+        // Named and in octal, as a person reads modes.
+        QCOMPARE(name + QStringLiteral(" %1").arg(facts.st_mode & 0777, 0, 8),
+                 name + QStringLiteral(" %1").arg(all & ~unsigned(mask), 0, 8));
+    }
 }
 
 void TestSaveCommands::saveAsWhereNoFileCanBeIsReported()

@@ -1,8 +1,11 @@
 #include "core/OpenPagesRecord.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The record of open pages on real files: what a run leaves is what the next one reads.
 class TestOpenPagesRecord : public QObject
@@ -12,6 +15,8 @@ class TestOpenPagesRecord : public QObject
 private Q_SLOTS:
     void keptPagesAreLeftUntilAFinish();
     void writesOnlyWhenThePagesChange();
+    void recordIsTheOwnersAlone_data();
+    void recordIsTheOwnersAlone();
     void foreignFilesLeaveNothing_data();
     void foreignFilesLeaveNothing();
 
@@ -49,6 +54,33 @@ void TestOpenPagesRecord::writesOnlyWhenThePagesChange()
     QVERIFY(!QFile::exists(Path()));
     QVERIFY(record.Keep(pages + QStringList{QStringLiteral("http://127.0.0.1/b")}));
     QCOMPARE(TOpenPagesRecord(Path()).Left().size(), 2);
+    record.Finish();
+}
+
+void TestOpenPagesRecord::recordIsTheOwnersAlone_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("existing"); // left open to all by an earlier run
+    QTest::newRow("umask 022") << 022 << false;
+    QTest::newRow("umask 000") << 0 << false;
+    QTest::newRow("umask 000, an open record rewritten") << 0 << true;
+}
+
+void TestOpenPagesRecord::recordIsTheOwnersAlone()
+{
+    QFETCH(int, mask);
+    QFETCH(bool, existing);
+    const mode_t before = umask(mode_t(mask));
+    const auto restore = qScopeGuard([before] { umask(before); });
+    if (existing) {
+        QVERIFY(TOpenPagesRecord(Path()).Keep({QStringLiteral("http://127.0.0.1/earlier")}));
+        QCOMPARE(chmod(QFile::encodeName(Path()).constData(), 0666), 0);
+    }
+    TOpenPagesRecord record(Path());
+    QVERIFY(record.Keep({QStringLiteral("http://127.0.0.1/private")}));
+    struct stat file = {};
+    QCOMPARE(stat(QFile::encodeName(Path()).constData(), &file), 0);
+    QCOMPARE(file.st_mode & 0777, 0600u);
     record.Finish();
 }
 

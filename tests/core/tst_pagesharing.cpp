@@ -54,19 +54,26 @@ void TestPageSharing::shortcutFileName_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("forbidden characters go")
+    QTest::newRow("forbidden characters replaced")
         << QStringLiteral("a:b?c") << QStringLiteral("http://127.0.0.1:9/")
-        << QStringLiteral("abc.url");
-    QTest::newRow("all nine") << QStringLiteral("x\"*/:<>?\\|y") << QStringLiteral("http://h/")
-                              << QStringLiteral("xy.url");
+        << QStringLiteral("a_b_c.url");
     QTest::newRow("Chinese and spaces stay")
         << QStringLiteral("新闻 首页") << QStringLiteral("http://h/")
         << QStringLiteral("新闻 首页.url");
-    QTest::newRow("nothing left: the host")
-        << QStringLiteral("<?>") << QStringLiteral("http://www.example.com/a")
+    QTest::newRow("parent folder")
+        << QStringLiteral("../x") << QStringLiteral("http://h/") << QStringLiteral("_._x.url");
+    QTest::newRow("only dots") << QStringLiteral("...") << QStringLiteral("http://h/")
+                               << QStringLiteral("__.url");
+    QTest::newRow("a device name")
+        << QStringLiteral("CON") << QStringLiteral("http://h/") << QStringLiteral("_CON.url");
+    QTest::newRow("too long: cut, the extension kept")
+        << QString(300, u'长') << QStringLiteral("http://h/")
+        << QString(83, u'长') + QStringLiteral(".url");
+    QTest::newRow("no title: the host")
+        << QStringLiteral(" ") << QStringLiteral("http://www.example.com/a")
         << QStringLiteral("www.example.com.url");
-    QTest::newRow("nothing left and no host")
-        << QString() << QStringLiteral("about:blank") << QStringLiteral("shortcut.url");
+    QTest::newRow("no title and no host")
+        << QString() << QStringLiteral("about:blank") << QStringLiteral("未命名.url");
 }
 
 void TestPageSharing::shortcutFileName()

@@ -1,6 +1,7 @@
 #include "platform/history/THistoryStore.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -31,6 +33,10 @@ private Q_SLOTS:
     void searchLimit();
     void keepDays();
     void clear();
+    void removedVisitsCannotBeReadBack_data();
+    void removedVisitsCannotBeReadBack();
+    void filesAreTheOwnersAlone_data();
+    void filesAreTheOwnersAlone();
     void damagedFile_data();
     void damagedFile();
     void unavailable_data();
@@ -44,6 +50,8 @@ private:
     static QStringList Urls(const QList<History::Page> &pages);
     static QStringList Hosts(const QList<History::Site> &sites);
     static History::Period Today(THistoryStore &store);
+    // The files of the store (the database, its log, its shared memory) that hold Marker.
+    QStringList FilesHolding(const QByteArray &Marker) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QDateTime m_now;
@@ -74,6 +82,17 @@ History::Period TestHistoryStore::Today(THistoryStore &store)
 {
     const QList<History::Period> periods = store.Periods();
     return periods.isEmpty() ? History::Period() : periods.first();
+}
+
+QStringList TestHistoryStore::FilesHolding(const QByteArray &Marker) const
+{
+    QStringList holding;
+    for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
+        QFile file(Path() + suffix);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(Marker))
+            holding.append(QFileInfo(file).fileName());
+    }
+    return holding;
 }
 
 void TestHistoryStore::init()
@@ -315,6 +334,77 @@ void TestHistoryStore::clear()
     store->RecordVisit(QUrl(u"http://after.example/"_s), u"之后"_s);
     store->Flush();
     QCOMPARE(Urls(store->Search(u"example"_s, 10)), QStringList{u"http://after.example/"_s});
+}
+
+void TestHistoryStore::removedVisitsCannotBeReadBack_data()
+{
+    QTest::addColumn<bool>("cleared"); // or else expired
+    QTest::newRow("cleared") << true;
+    QTest::newRow("expired") << false;
+}
+
+void TestHistoryStore::removedVisitsCannotBeReadBack()
+{
+    QFETCH(bool, cleared);
+    const QByteArray marker = "removed-visit-3f9c";
+    const QDate today = m_now.date();
+    auto store = Open(20);
+    At(today.addDays(cleared ? 0 : -30));
+    for (int n = 0; n < 50; ++n)
+        store->RecordVisit(QUrl(u"http://%1.example/%2"_s.arg(QLatin1String(marker)).arg(n)),
+                           QLatin1String(marker));
+    At(today);
+    store->RecordVisit(QUrl(u"http://kept.example/"_s), u"留下"_s);
+    store->Flush();
+    QVERIFY(!FilesHolding(marker).isEmpty()); // the scan finds what is there
+
+    if (cleared) {
+        store->Clear();
+    } else {
+        store.reset();
+        store = Open(20);
+        store->Flush();
+        QCOMPARE(Urls(store->Search(u"example"_s, 100)), QStringList{u"http://kept.example/"_s});
+    }
+    // Neither the free pages of the file nor the log hold it, while the store is open (as after
+    // a crash) and after it closed.
+    QVERIFY2(FilesHolding(marker).isEmpty(), qPrintable(FilesHolding(marker).join(u' ')));
+    store.reset();
+    QVERIFY2(FilesHolding(marker).isEmpty(), qPrintable(FilesHolding(marker).join(u' ')));
+}
+
+void TestHistoryStore::filesAreTheOwnersAlone_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("existing"); // an open file left by an earlier run
+    QTest::newRow("umask 022") << 022 << false;
+    QTest::newRow("umask 000") << 0 << false;
+    QTest::newRow("umask 000, an open file and log left") << 0 << true;
+}
+
+void TestHistoryStore::filesAreTheOwnersAlone()
+{
+    QFETCH(int, mask);
+    QFETCH(bool, existing);
+    const mode_t before = umask(mode_t(mask));
+    const auto restore = qScopeGuard([before] { umask(before); });
+    if (existing) {
+        Open()->RecordVisit(QUrl(u"http://earlier.example/"_s), u"之前"_s);
+        // The log goes with the last connection; a crash leaves one behind.
+        QFile log(Path() + u"-wal"_s);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        for (const QString &suffix : {QString(), u"-wal"_s})
+            QCOMPARE(chmod(QFile::encodeName(Path() + suffix).constData(), 0666), 0);
+    }
+    auto store = Open();
+    store->RecordVisit(QUrl(u"http://private.example/"_s), u"私人"_s);
+    store->Flush();
+    for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
+        struct stat file = {};
+        QVERIFY2(stat(QFile::encodeName(Path() + suffix).constData(), &file) == 0,
+                 qPrintable(suffix));
+        QCOMPARE(file.st_mode & 0777, 0600u);
+    }
 }
 
 void TestHistoryStore::damagedFile_data()

@@ -1,5 +1,7 @@
 #include "platform/history/HistoryDatabase.h"
 
+#include "core/FileModes.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTimeZone>
@@ -290,14 +292,34 @@ HistoryDatabase::Status HistoryDatabase::Open(const QString &Path, Role Kind)
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (writer ? SQLITE_OPEN_CREATE : 0);
     if (!Check(sqlite3_open_v2(Path.toUtf8().constData(), &m_db, flags, nullptr)))
         return m_status;
+    if (writer)
+        MakePrivate(Path);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     // Reading through the page cache spares a system call for each page of a large level.
     Exec("PRAGMA mmap_size = 268435456");
+    // What is removed is overwritten with zeros, so that no free page keeps it readable.
     if (writer
-        && !(Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL") && Begin()
-             && Exec(HistorySql::Schema) && Commit()))
+        && !(Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                  "PRAGMA secure_delete = ON")
+             && Begin() && Exec(HistorySql::Schema) && Commit()))
         return m_status;
     return Status::Ok;
+}
+
+void HistoryDatabase::MakePrivate(const QString &Path)
+{
+    // Called between the open and the first write. SQLite gives the log and the shared memory it
+    // makes the file's mode; those a crash left behind are closed here. A file that is not ours
+    // to change is still used.
+    for (const QLatin1String companion :
+         {QLatin1String(), QLatin1String("-wal"), QLatin1String("-shm")})
+        FileModes::MakePrivate(Path + companion);
+}
+
+bool HistoryDatabase::EmptyLog()
+{
+    return Check(
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr));
 }
 
 bool HistoryDatabase::Check(int Code)

@@ -63,8 +63,8 @@ public:
     HistoryDatabase(const HistoryDatabase &) = delete;
     HistoryDatabase &operator=(const HistoryDatabase &) = delete;
 
-    // The writer makes the folder, the file and the tables as needed and turns on write-ahead
-    // logging; a reader expects them.
+    // The writer makes the folder, the file (for its owner alone) and the tables as needed and
+    // turns on write-ahead logging; a reader expects them.
     Status Open(const QString &Path, Role Kind);
     Status LastStatus() const { return m_status; }
     // The status of what was done since the last call, which starts afresh.
@@ -80,6 +80,10 @@ public:
     // Removes the visits of the days before Day, which starts at Time.
     bool RemoveBefore(qint64 Day, qint64 Time);
     bool RemoveAll();
+    // Copies the write-ahead log into the file and empties it, so that what was removed cannot
+    // be read back from the log either. False when it could not finish, as while a reader holds
+    // the log.
+    bool EmptyLog();
 
     std::optional<qint64> OldestDay();
     bool HasVisits(qint64 FirstDay, qint64 LastDay);
@@ -100,6 +104,7 @@ private:
     sqlite3_stmt *Prepared(const char *Sql);
     bool Exec(const char *Sql);
     bool Check(int Code);
+    static void MakePrivate(const QString &Path);
     bool SiteId(const QString &Host, qint64 *Id);
     static qint64 WeekOf(qint64 Day);
     static bool IsWeek(qint64 FirstDay, qint64 LastDay);

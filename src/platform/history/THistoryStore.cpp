@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -57,6 +58,11 @@ struct Writing
     bool operator()(ClearAll) { return db.RemoveAll(); }
     bool operator()(Recover) { return true; }
 };
+
+bool IsRemoval(const Job &Work)
+{
+    return std::holds_alternative<RemoveBefore>(Work) || std::holds_alternative<ClearAll>(Work);
+}
 
 // The file and its write-ahead log and shared memory, under a name that tells when. False when
 // the file cannot be moved.
@@ -203,13 +209,16 @@ private:
                 return;
             status = Write(Batch);
         }
-        if (status == HistoryDatabase::Status::Ok)
+        if (status == HistoryDatabase::Status::Ok) {
+            m_logToEmpty = m_logToEmpty || std::any_of(Batch.begin(), Batch.end(), IsRemoval);
+            EmptyLog();
             m_changed();
-        else if (status == HistoryDatabase::Status::Busy)
+        } else if (status == HistoryDatabase::Status::Busy) {
             qWarning("history: the file stayed locked by another program; %zu changes were lost",
                      Batch.size());
-        else
+        } else {
             GiveUp(m_db->ErrorText());
+        }
     }
 
     HistoryDatabase::Status Write(const std::vector<Job> &Batch)
@@ -222,6 +231,19 @@ private:
             return HistoryDatabase::Status::Ok;
         db.Rollback();
         return db.TakeStatus();
+    }
+
+    // What was removed stays readable in the write-ahead log until the log is emptied. A reader
+    // in the way puts that off to the next batch.
+    void EmptyLog()
+    {
+        if (!m_logToEmpty)
+            return;
+        m_logToEmpty = !m_db->EmptyLog();
+        if (m_logToEmpty)
+            qWarning("history: the write-ahead log still holds removed visits: %s",
+                     qUtf8Printable(m_db->ErrorText()));
+        m_db->TakeStatus();
     }
 
     bool StartAfresh()
@@ -273,7 +295,8 @@ private:
     const QString m_path;
     const std::function<void()> m_changed;
     const std::function<void(const QString &)> m_problem;
-    std::unique_ptr<HistoryDatabase> m_db; // the worker thread's own
+    std::unique_ptr<HistoryDatabase> m_db; // the worker thread's own, as is the next
+    bool m_logToEmpty = false;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -1,5 +1,7 @@
 #include "platform/shell/InternetSettings.h"
 
+#include "core/FileModes.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -25,8 +27,7 @@ QString InternetSettings::HomePage() const
 
 void InternetSettings::SetHomePage(const QString &Address)
 {
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    settings.setValue(HomePageKey, Address);
+    Store(HomePageKey, Address);
 }
 
 QString InternetSettings::SearchAddress() const
@@ -37,8 +38,7 @@ QString InternetSettings::SearchAddress() const
 
 void InternetSettings::SetSearchAddress(const QString &Template)
 {
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    settings.setValue(SearchAddressKey, Template);
+    Store(SearchAddressKey, Template);
 }
 
 int InternetSettings::HistoryDays() const
@@ -51,8 +51,16 @@ int InternetSettings::HistoryDays() const
 
 void InternetSettings::SetHistoryDays(int Days)
 {
+    Store(HistoryDaysKey, Days);
+}
+
+void InternetSettings::Store(const QString &Key, const QVariant &Value)
+{
+    // The settings name the home page and the history kept, the person's alone. Writing keeps
+    // the mode of the file that is there, so it is made private before the first write.
+    FileModes::EnsurePrivateFile(m_filePath);
     QSettings settings(m_filePath, QSettings::IniFormat);
-    settings.setValue(HistoryDaysKey, Days);
+    settings.setValue(Key, Value);
 }
 
 AddressInterpreter::Options InternetSettings::AddressOptions() const

@@ -3,9 +3,11 @@
 #include "core/AddressInterpreter.h"
 
 #include <QString>
+#include <QVariant>
 
 // The Internet settings of our platform: its own small settings file, by default in the user's
-// configuration folder, read when asked. The shell itself stores nothing.
+// configuration folder, read when asked and readable by its owner alone. The shell itself
+// stores nothing.
 class InternetSettings
 {
 public:
@@ -29,5 +31,7 @@ public:
     AddressInterpreter::Options AddressOptions() const;
 
 private:
+    void Store(const QString &Key, const QVariant &Value);
+
     QString m_filePath;
 };
