@@ -35,6 +35,11 @@ QString BookmarkletScript(const QString &Address)
 
 } // namespace
 
+bool IsBookmarklet(const QString &Address)
+{
+    return !BookmarkletScript(Address).isNull();
+}
+
 bool RunBookmarklet(TFrmWeb *Page, const QString &Address)
 {
     const QString script = BookmarkletScript(Address);

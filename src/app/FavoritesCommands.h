@@ -10,6 +10,8 @@ class TFavoritesMenu;
 class TFrmWeb;
 class TPageList;
 
+// Whether Address is a bookmarklet: a "javascript:" address, read as browsers read it.
+bool IsBookmarklet(const QString &Address);
 // Runs Address in Page's document when it is a bookmarklet (a "javascript:" address, read as
 // browsers read it) and says whether it was one. A bookmarklet opens no page of its own: without
 // a page it does nothing.

@@ -43,6 +43,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -307,17 +308,27 @@ void TFrmMain::StatusBarResize()
 
 void TFrmMain::OpenRequestedPages(const QStringList &Addresses)
 {
-    // A bookmarklet (from a shortcut, say) runs in the page in front and opens none of its own.
-    QStringList pages;
-    for (const QString &address : Addresses) {
-        if (!RunBookmarklet(ActivePage(), address))
-            pages.append(address);
-    }
+    // Another program (or a downloaded shortcut a desktop opens) must not run script in the
+    // page in front, which may be the person's mail or bank: bookmarklets run only from the
+    // person's own favorites.
+    QStringList pages = Addresses;
+    const qsizetype refused = pages.removeIf(IsBookmarklet);
+    if (refused > 0)
+        QTimer::singleShot(0, this, [this, refused] { RefuseOutsideScripts(int(refused)); });
     if (pages.isEmpty() && (Addresses.isEmpty() || ShownPageCount() == 0)) {
         RunCommand(TCommandId::Ac_Blank);
         return;
     }
     m_pages->OpenPages(pages);
+}
+
+void TFrmMain::RefuseOutsideScripts(int Count)
+{
+    ShowNotice(this,
+               QStringLiteral("另一个程序要求在当前网页中运行 %1 个脚本地址（javascript:），"
+                              "Korvani 已拒绝，没有运行。\n"
+                              "书签工具只能从您自己的收藏夹中运行。")
+                   .arg(Count));
 }
 
 TFrmWeb *TFrmMain::ActivePage() const

@@ -55,7 +55,8 @@ public:
     // The pages to open at the first show instead of the blank page: the command line's.
     void SetStartPages(const QStringList &Addresses) { m_startPages = Addresses; }
     // Pages asked for from outside the window (the command line, a later start of the
-    // program): the first in front, the rest behind it; with none, a blank page.
+    // program): the first in front, the rest behind it; with none, a blank page. Bookmarklets
+    // among them run nowhere: the person is told once.
     void OpenRequestedPages(const QStringList &Addresses);
 
     // True once the side bar's commands are in place: they come after the first page, which
@@ -109,6 +110,7 @@ private:
     // "<page title> - Korvani2007", or the product alone with no page or an untitled one.
     void ShowCaptionOf(TFrmWeb *Page);
     void ShowNoPage();
+    void RefuseOutsideScripts(int Count);
     void StatusBarResize();
     void PlaceGauge();
 

@@ -326,8 +326,8 @@ void TestFavoritesMenu::bookmarkletRunsInTheActivePage_data()
     QTest::newRow("side bar") << QStringLiteral("side bar")
                               << QByteArray("javascript:void(document.title='side%20bar')")
                               << QStringLiteral("side bar");
-    QTest::newRow("command line, a lone percent sign")
-        << QStringLiteral("command line") << QByteArray("JavaScript:document.title='100%'+'%25'")
+    QTest::newRow("menu, a lone percent sign")
+        << QStringLiteral("menu") << QByteArray("JavaScript:document.title='100%'+'%25'")
         << QStringLiteral("100%%");
 }
 
@@ -341,7 +341,7 @@ void TestFavoritesMenu::bookmarkletRunsInTheActivePage()
     TFrmWeb *page = m_shell->Main().ActivePage();
     const QString pageUrl = server.Url(QStringLiteral("/page")).toString();
     QVERIFY(ShellFixture::LoadAndWait(page, pageUrl));
-    const QString shortcut = WriteRawShortcut(QStringLiteral("书签工具.url"), address);
+    WriteRawShortcut(QStringLiteral("书签工具.url"), address);
 
     if (from == QLatin1String("menu")) {
         Built();
@@ -356,8 +356,6 @@ void TestFavoritesMenu::bookmarkletRunsInTheActivePage()
             Child(bar->Favorites(), bar->Favorites()->index(0, 0), QStringLiteral("书签工具"));
         QVERIFY(node.isValid());
         TestSupport::DoubleClickItem(bar->FavoritesTree(), node);
-    } else {
-        m_shell->Main().OpenRequestedPages({FavoritesFolder::ReadShortcutUrl(shortcut)});
     }
 
     QTRY_COMPARE(ShellFixture::RunScript(page, QStringLiteral("document.title")).toString(), title);

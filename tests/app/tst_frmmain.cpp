@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -49,6 +50,7 @@ class TestFrmMain : public ShellTestCase
 private Q_SLOTS:
     void startsWithOneBlankPageAndTheAddressBoxFocused();
     void requestedPagesOpenTheFirstInFront();
+    void requestedBookmarkletsRunNowhere();
     void pagesLeftByACrashCanBeReopened();
     void sideBarButtonPressedDuringTheFirstPageTakesEffect();
     void statusIsPaintedOnceTheWindowIsComplete();
@@ -85,6 +87,30 @@ void TestFrmMain::requestedPagesOpenTheFirstInFront()
     main.OpenRequestedPages({});
     QCOMPARE(main.PageTabCount(), 4);
     QCOMPARE(main.ActivePage()->GetPageUrl(), QStringLiteral("about:blank"));
+}
+
+void TestFrmMain::requestedBookmarkletsRunNowhere()
+{
+    // A downloaded shortcut opened by the desktop, or another program, hands these over.
+    TFrmMain &main = m_shell->Main();
+    TFrmWeb *front = m_shell->LoadTitled(QStringLiteral("Mail"));
+    const QUrl other = m_shell->WriteFile(QStringLiteral("other.html"), "<title>Other</title>");
+    main.OpenRequestedPages({QStringLiteral("javascript:document.title='Taken'"),
+                             QStringLiteral(" JavaScript:location.href='about:blank'"),
+                             QStringLiteral("java\tscript:document.title='Taken'"),
+                             other.toString()});
+
+    QCOMPARE(main.PageTabCount(), 2);
+    QTRY_COMPARE(main.ActivePage()->GetPageTitle(), QStringLiteral("Other"));
+    // Scripts run in the order asked for: had a bookmarklet run, this would see its effect.
+    QCOMPARE(ShellFixture::RunScript(front, QStringLiteral("document.title")).toString(),
+             QStringLiteral("Mail"));
+    QCOMPARE(front->GetPageTitle(), QStringLiteral("Mail"));
+    QMessageBox *notice = nullptr;
+    QTRY_VERIFY((notice = main.findChild<QMessageBox *>()));
+    QVERIFY2(notice->text().contains(QStringLiteral("3 个脚本地址")), qPrintable(notice->text()));
+    QCOMPARE(main.findChildren<QMessageBox *>().size(), 1);
+    notice->close();
 }
 
 void TestFrmMain::pagesLeftByACrashCanBeReopened()
