@@ -10,4 +10,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 "$root/scripts/build.sh"
+# The engine's sandbox refuses root, and Korvani will not turn it off by itself. Running this
+# script as root (a throwaway container, say) is taken as the person's choice to run without it.
+if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_DISABLE_SANDBOX+set}" ]; then
+    echo "Running as root: the web engine's sandbox is off (QTWEBENGINE_DISABLE_SANDBOX=1)." >&2
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 exec "$build/src/korvani" "$@"

@@ -65,6 +65,11 @@ int main(int argc, char *argv[])
         CommandLine::Parse(application.arguments().mid(1), QDir::currentPath());
     if (Finish(request))
         return request.exitStatus;
+    if (const QString refusal = EngineEnvironment::RootWithoutSandboxRefusal();
+        !refusal.isEmpty()) {
+        std::fputs(refusal.toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     TSingleInstance instance(TSingleInstance::DefaultSocketPath());
     if (instance.HandOff(request.addresses))
         return 0;

@@ -28,6 +28,8 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+# The engine's sandbox refuses root; a benchmark run as root runs without it.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
        XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME"

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <unistd.h>
+
 // The program itself, started as a desktop or a terminal starts it: with addresses, a shortcut,
 // a second time while it runs, and with options. What its window opened is read from the record
 // of open pages that it keeps in its data folder.
@@ -18,11 +20,17 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void laterStartsHandTheirPagesToTheRunningWindow();
+    void handedOverBookmarkletsRunNowhere();
+    void rootIsRefusedWithoutTheSandboxSwitchedOff_data();
+    void rootIsRefusedWithoutTheSandboxSwitchedOff();
     void optionsPrintAndEnd_data();
     void optionsPrintAndEnd();
 
 private:
-    QProcess *Start(const QStringList &Arguments);
+    QProcess *Start(const QStringList &Arguments,
+                    const QProcessEnvironment &Environment = SuiteEnvironment());
+    // The engine's sandbox refuses root: the suite switches it off for itself when run as root.
+    static QProcessEnvironment SuiteEnvironment();
     QStringList OpenPages() const;
     QString Page(const QString &Name, const QByteArray &Content);
 
@@ -49,10 +57,19 @@ void TestProgramStart::cleanup()
     m_running.clear();
 }
 
-QProcess *TestProgramStart::Start(const QStringList &Arguments)
+QProcessEnvironment TestProgramStart::SuiteEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (geteuid() == 0)
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    return environment;
+}
+
+QProcess *TestProgramStart::Start(const QStringList &Arguments,
+                                  const QProcessEnvironment &Environment)
 {
     auto *process = new QProcess;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = Environment;
     const QString home = m_home->path();
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
@@ -98,6 +115,65 @@ void TestProgramStart::laterStartsHandTheirPagesToTheRunningWindow()
     QCOMPARE(later->exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second, third}), 60000);
     QCOMPARE(running->state(), QProcess::Running);
+}
+
+void TestProgramStart::handedOverBookmarkletsRunNowhere()
+{
+    const QString first = Page(QStringLiteral("first.html"), "<title>First</title>");
+    const QString second = Page(QStringLiteral("second.html"), "<title>Second</title>");
+    const QString third = Page(QStringLiteral("third.html"), "<title>Third</title>");
+    const QString elsewhere = Page(QStringLiteral("elsewhere.html"), "<title>Elsewhere</title>");
+    // What a downloaded shortcut would hold: it takes the page in front somewhere else.
+    Page(QStringLiteral("taken.url"),
+         "[InternetShortcut]\r\nURL=javascript:location.href='" + elsewhere.toUtf8() + "'\r\n");
+    QProcess *running = Start({QStringLiteral("first.html")});
+    QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), QStringList{first}, 60000);
+
+    QProcess *later = Start(
+        {QStringLiteral("taken.url"),
+         QStringLiteral("javascript:location.href='") + elsewhere + QLatin1Char('\''), second});
+    QVERIFY(later->waitForFinished(30000));
+    QCOMPARE(later->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second}), 60000);
+    // One more hand-off through the same window: whatever the first asked has been done by then.
+    QProcess *last = Start({third});
+    QVERIFY(last->waitForFinished(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second, third}), 60000);
+    QCOMPARE(running->state(), QProcess::Running);
+}
+
+void TestProgramStart::rootIsRefusedWithoutTheSandboxSwitchedOff_data()
+{
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("nothing switched off") << QString() << true;
+    QTest::newRow("a flag among others, not the sandbox")
+        << QStringLiteral("--disable-gpu --no-sandboxing") << true;
+    QTest::newRow("engine flags") << QStringLiteral("--disable-gpu --no-sandbox") << false;
+}
+
+void TestProgramStart::rootIsRefusedWithoutTheSandboxSwitchedOff()
+{
+    if (geteuid() != 0)
+        QSKIP("only root is refused the engine's sandbox");
+    QFETCH(QString, flags);
+    QFETCH(bool, refused);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags);
+    const QString page = Page(QStringLiteral("page.html"), "<title>Page</title>");
+    QProcess *process = Start({page}, environment);
+    if (!refused) {
+        QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), QStringList{page}, 60000);
+        return;
+    }
+    QVERIFY(process->waitForFinished(30000));
+    QCOMPARE(process->exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(process->readAllStandardError());
+    QVERIFY2(errors.contains(QStringLiteral("不能以 root 身份运行"))
+                 && errors.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")),
+             qPrintable(errors));
+    QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("data/Korvani/open-pages"))));
 }
 
 void TestProgramStart::optionsPrintAndEnd_data()

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
 #include <utility>
 
 namespace TestSupport {
@@ -34,6 +36,9 @@ void PrepareEnvironment(QTemporaryDir &home)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Chromium refuses its sandbox to root; the suite may run as root in a container.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     EngineEnvironment::Prepare();
 }
 

@@ -42,13 +42,28 @@ void LimitThreadHeaps()
 
 void Prepare()
 {
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
     if (offscreen || !QFileInfo::exists(QStringLiteral("/dev/dri")))
         AppendChromiumFlag("--disable-gpu");
     LimitThreadHeaps();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+QString RootWithoutSandboxRefusal()
+{
+    if (geteuid() != 0)
+        return QString();
+    const bool sandboxOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--no-sandbox");
+    if (sandboxOff)
+        return QString();
+    return QStringLiteral(
+        "korvani：不能以 root 身份运行。\n"
+        "网页引擎只在沙盒中显示网页，而沙盒拒绝 root 用户；没有沙盒，"
+        "一个恶意网页就能以 root 的权限读写整台计算机。\n"
+        "请以普通用户身份运行 Korvani。若确实要以 root 身份运行（例如在一次性的测试容器中），"
+        "请自行关闭沙盒：\n"
+        "    QTWEBENGINE_DISABLE_SANDBOX=1 korvani\n");
 }
 
 bool HasDisplay()
