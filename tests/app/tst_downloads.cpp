@@ -107,6 +107,8 @@ private Q_SLOTS:
     void contextMenuSavePageAsksWhereToo();
     void finishedDownloadOpensItsFileAndFolder();
     void commandShowsTheList();
+    void aPageDownloadingMoreIsAskedAboutOnce_data();
+    void aPageDownloadingMoreIsAskedAboutOnce();
 
 private:
     // Navigates the page in front to the route and waits until the modals have been answered.
@@ -335,6 +337,55 @@ void TestDownloads::commandShowsTheList()
     QTRY_VERIFY(List() && List()->isVisible());
     QCOMPARE(List()->window()->windowTitle(), QStringLiteral("下载"));
     QCOMPARE(m_shell->Action("Ac_Downloads")->shortcut(), QKeySequence(QStringLiteral("Ctrl+J")));
+}
+
+void TestDownloads::aPageDownloadingMoreIsAskedAboutOnce_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("saved");
+    QTest::newRow("allowed") << QStringLiteral("允许")
+                             << QStringList{QStringLiteral("1.bin"), QStringLiteral("2.bin"),
+                                            QStringLiteral("3.bin"), QStringLiteral("4.bin")};
+    QTest::newRow("blocked") << QStringLiteral("阻止") << QStringList{QStringLiteral("1.bin")};
+}
+
+void TestDownloads::aPageDownloadingMoreIsAskedAboutOnce()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, saved);
+    LoopbackServer server;
+    for (int file = 1; file <= 5; ++file)
+        server.AddRoute(QStringLiteral("/%1.bin").arg(file), "application/octet-stream",
+                        ServedBytes(1024));
+    // Four downloads one after another, with no click.
+    server.AddRoute(QStringLiteral("/"), "text/html",
+                    "<title>Files</title><script>let file = 0; const next = () => {"
+                    "const link = document.createElement('a'); link.href = ++file + '.bin';"
+                    "link.download = ''; link.click(); if (file < 4) setTimeout(next, 300); };"
+                    "setTimeout(next, 0);</script>");
+    QTemporaryDir folder;
+    QList<TestSupport::ModalAnswer> answers{
+        SaveTo(folder.filePath(QStringLiteral("1.bin"))),
+        [answer](QWidget *Modal) { TestSupport::ClickButton(Modal, answer); }};
+    for (const QString &name : saved.mid(1))
+        answers.append(SaveTo(folder.filePath(name)));
+    // What the person downloads next from the same page is not the page's own doing.
+    Offer last;
+    answers.append(SaveTo(folder.filePath(QStringLiteral("5.bin")), &last));
+    ModalAnswers modals(answers);
+    Navigate(server, QStringLiteral("/"), modals, saved.size() + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(server.Requests().contains(QStringLiteral("/4.bin")),
+                             DownloadTimeoutMs);
+    m_shell->Main().ActivePage()->NavigatePage(server.Url(QStringLiteral("/5.bin")).toString(),
+                                               false);
+    QTRY_COMPARE_WITH_TIMEOUT(modals.Seen().size(), saved.size() + 2, DownloadTimeoutMs);
+
+    QStringList expected(saved.size() + 2, QStringLiteral("QFileDialog"));
+    expected[1] = QStringLiteral("QMessageBox");
+    QCOMPARE(modals.Seen(), expected);
+    QCOMPARE(last.name, QStringLiteral("5.bin"));
+    QTRY_COMPARE_WITH_TIMEOUT(FilesIn(folder.path()), saved + QStringList{QStringLiteral("5.bin")},
+                              DownloadTimeoutMs);
 }
 
 KORVANI_TEST_MAIN(TestDownloads)

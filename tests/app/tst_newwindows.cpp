@@ -19,6 +19,8 @@ private Q_SLOTS:
     void popupWithoutToolBarClosesItself();
     void scriptClosingItsWindowClosesThePage();
     void floodOfScriptWindowsIsRefused();
+    void noPageEscapesItsWindowAllowance_data();
+    void noPageEscapesItsWindowAllowance();
     void aWindowOpenedByAClickIsShown();
     void droppedDataOpensANewBackgroundPage_data();
     void droppedDataOpensANewBackgroundPage();
@@ -99,11 +101,11 @@ void TestNewWindows::scriptClosingItsWindowClosesThePage()
 void TestNewWindows::floodOfScriptWindowsIsRefused()
 {
     TFrmWeb *opener = LoadOpener("for (let i = 0; i < 30; ++i) window.open('target.html');");
-    const int allowed = 1 + TEmbeddedWB::MaxScriptWindowsPerDocument;
+    const int allowed = 1 + TEmbeddedWB::MaxScriptWindowsPerTab;
     QTRY_COMPARE(m_shell->Main().PageTabCount(), allowed);
     // The refused ones are counted on a bar over the page.
     auto *bar = opener->findChild<TPopupBar *>();
-    QTRY_COMPARE(bar->BlockedCount(), 30 - TEmbeddedWB::MaxScriptWindowsPerDocument);
+    QTRY_COMPARE(bar->BlockedCount(), 30 - TEmbeddedWB::MaxScriptWindowsPerTab);
     QVERIFY(bar->isVisible());
     QVERIFY(bar->height() < opener->height() / 4);
     const int blocked = bar->BlockedCount();
@@ -118,6 +120,37 @@ void TestNewWindows::floodOfScriptWindowsIsRefused()
     }
     QCOMPARE(m_shell->Main().PageTabCount(), allowed + blocked);
     QVERIFY(!bar->isVisible());
+}
+
+void TestNewWindows::noPageEscapesItsWindowAllowance_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("by reloading itself")
+        << QByteArray("for (let i = 0; i < 6; ++i) window.open('target.html');"
+                      "if (!location.search) location.search = '?again';")
+        << 12;
+    QTest::newRow("through the windows it opens") << QByteArray("window.open('chain.html');") << 21;
+}
+
+void TestNewWindows::noPageEscapesItsWindowAllowance()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(int, asked);
+    m_shell->WriteFile(QStringLiteral("chain.html"),
+                       "<title>Chain</title><script>"
+                       "for (let i = 0; i < 20; ++i) window.open('target.html');</script>");
+    LoadOpener(script);
+    const auto refused = [this] {
+        int count = 0;
+        for (int tab = 0; tab < m_shell->Main().PageTabCount(); ++tab)
+            count += m_shell->PageOfTab(tab)->findChild<TPopupBar *>()->BlockedCount();
+        return count;
+    };
+    // The refusals come in the order the windows were asked for: once all are counted, every
+    // window that was let through is open too.
+    QTRY_COMPARE(refused(), asked - TEmbeddedWB::MaxScriptWindowsPerTab);
+    QCOMPARE(m_shell->Main().PageTabCount(), 1 + TEmbeddedWB::MaxScriptWindowsPerTab);
 }
 
 void TestNewWindows::aWindowOpenedByAClickIsShown()

@@ -3,10 +3,13 @@
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTemporaryDir>
@@ -28,6 +31,9 @@ private Q_SLOTS:
     void loginSendsWhatWasTyped();
     void certificateErrorGoesBackUnlessThePersonGoesOn();
     void fullScreenIsGivenAndEscLeavesIt();
+    void dialogsInARowCanBeStopped_data();
+    void pageFilesStayLocal();
+    void dialogsInARowCanBeStopped();
 
 private:
     TFrmWeb *LoadFrom(LoopbackServer &Server, const QString &Path);
@@ -205,11 +211,22 @@ void TestSiteQuestions::certificateErrorGoesBackUnlessThePersonGoesOn()
         QTRY_COMPARE_WITH_TIMEOUT(Title(page), QStringLiteral("Secure"), 20000);
         QCOMPARE(answers.Seen(), QStringList{QStringLiteral("QMessageBox")});
     }
-    // For the rest of the run the host needs no second answer.
-    ModalAnswers none({});
-    QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/more")).toString()));
-    QCOMPARE(Title(page), QStringLiteral("More"));
-    QCOMPARE(none.Seen(), QStringList());
+    // For the rest of the run the same certificate there needs no second answer.
+    {
+        ModalAnswers none({});
+        QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/more")).toString()));
+        QCOMPARE(Title(page), QStringLiteral("More"));
+        QCOMPARE(none.Seen(), QStringList());
+    }
+
+    // Another certificate for the same site (a man in the middle, say) is asked about again.
+    QTemporaryDir otherFolder;
+    server.UseTls(SelfSigned(otherFolder));
+    ModalAnswers answers({Answer(question, QStringLiteral("返回"))});
+    page->NavigatePage(server.Url(QStringLiteral("/")).toString(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!answers.Seen().isEmpty(), 20000);
+    QVERIFY(ShellFixture::WaitForLoad(page));
+    QVERIFY(Title(page) != QStringLiteral("Secure"));
 }
 
 void TestSiteQuestions::fullScreenIsGivenAndEscLeavesIt()
@@ -232,6 +249,108 @@ void TestSiteQuestions::fullScreenIsGivenAndEscLeavesIt()
         ShellFixture::RunScript(page, QStringLiteral("document.fullscreenElement === null"))
             .toBool(),
         true);
+}
+
+void TestSiteQuestions::pageFilesStayLocal()
+{
+    // A page file that came from anywhere (a download, a mail) tries to read another of the
+    // person's files and to send what it has to a server.
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/collect"), "text/plain", "taken");
+    m_shell->WriteFile(QStringLiteral("secret.txt"), "secret");
+    m_shell->WriteFile(QStringLiteral("picture.svg"),
+                       "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
+    const QByteArray collect = server.Url(QStringLiteral("/collect")).toEncoded();
+    const QUrl page = m_shell->WriteFile(
+        QStringLiteral("downloaded.html"),
+        "<title>Downloaded</title><img id=own src='picture.svg'><script>"
+        "const tries = [fetch('secret.txt').then(r => r.text()),"
+        "  fetch('"
+            + collect
+            + "').then(r => r.text()),"
+              "  new Promise((ok, no) => { const i = new Image(); i.onload = () => ok('loaded');"
+              "    i.onerror = () => no(); i.src = '"
+            + collect
+            + "?picture'; }),"
+              "  new Promise((ok, no) => { const own = document.getElementById('own');"
+              "    if (own.complete && own.naturalWidth) ok('own'); own.onload = () => ok('own');"
+              "    own.onerror = () => no(); })];"
+              "Promise.allSettled(tries).then(results => document.title ="
+              "  results.map(r => r.status === 'fulfilled' ? r.value : 'refused').join());"
+              "</script>");
+    TFrmWeb *front = m_shell->Main().ActivePage();
+    front->NavigatePage(page.toString(), false);
+    // Its own pictures beside it still show.
+    QTRY_COMPARE(front->GetPageTitle(), QStringLiteral("refused,refused,refused,own"));
+    QCOMPARE(server.Requests(), QStringList());
+}
+
+// Presses OK in a script's dialog, after ticking its offer to stop the page's dialogs when Tick
+// is set; notes whether the offer was there.
+static TestSupport::ModalAnswer AnswerOk(bool Tick, bool &Offered)
+{
+    return [Tick, &Offered](QWidget *Modal) {
+        auto *offer = Modal->findChild<QCheckBox *>();
+        Offered = offer && offer->text() == QStringLiteral("阻止此网页创建更多对话框");
+        if (offer && Tick)
+            QTest::mouseClick(offer, Qt::LeftButton, {}, QPoint(4, offer->height() / 2));
+        QAbstractButton *ok = nullptr;
+        if (auto *box = qobject_cast<QMessageBox *>(Modal))
+            ok = box->button(QMessageBox::Ok);
+        else if (auto *buttons = Modal->findChild<QDialogButtonBox *>())
+            ok = buttons->button(QDialogButtonBox::Ok);
+        if (!ok) {
+            TestSupport::Dismiss(Modal);
+            return;
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+    };
+}
+
+void TestSiteQuestions::dialogsInARowCanBeStopped_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<QString>("answered");
+    QTest::addColumn<QString>("stopped");
+    QTest::newRow("alert") << QByteArray("alert('turn ' + i)") << QStringLiteral("undefined")
+                           << QStringLiteral("undefined");
+    QTest::newRow("confirm") << QByteArray("confirm('turn ' + i)") << QStringLiteral("true")
+                             << QStringLiteral("false");
+    QTest::newRow("prompt") << QByteArray("prompt('turn ' + i, 'typed')") << QStringLiteral("typed")
+                            << QStringLiteral("null");
+}
+
+void TestSiteQuestions::dialogsInARowCanBeStopped()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(QString, answered);
+    QFETCH(QString, stopped);
+    const QUrl loop =
+        m_shell->WriteFile(QStringLiteral("loop.html"),
+                           "<title>Loop</title><script>setTimeout(() => { const answers = [];"
+                           "for (let i = 0; i < 20; ++i) answers.push(String("
+                               + call + ")); document.title = answers.join(); }, 0);</script>");
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    {
+        bool firstOffered = true;
+        bool secondOffered = false;
+        ModalAnswers answers({AnswerOk(false, firstOffered), AnswerOk(true, secondOffered)});
+        page->NavigatePage(loop.toString(), false);
+        QStringList expected(2, answered);
+        expected += QStringList(18, stopped);
+        QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), expected.join(QLatin1Char(',')), 20000);
+        QCOMPARE(answers.Seen().size(), 2);
+        QVERIFY2(!firstOffered, "a single dialog offers to stop them");
+        QVERIFY2(secondOffered, "the second dialog in a row offers to stop them");
+    }
+
+    // Taken somewhere by the person, the page's dialogs are shown again.
+    bool offered = false;
+    ModalAnswers again(QList<TestSupport::ModalAnswer>(20, AnswerOk(false, offered)));
+    page->NavigatePage(loop.toString(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(again.Seen().size(), 20, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(),
+                              QStringList(20, answered).join(QLatin1Char(',')), 20000);
 }
 
 KORVANI_TEST_MAIN(TestSiteQuestions)

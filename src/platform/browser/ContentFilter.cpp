@@ -13,6 +13,27 @@ bool IsJavaCode(const QUrl &url)
     return path.endsWith(QLatin1String(".class")) || path.endsWith(QLatin1String(".jar"))
         || path.endsWith(QLatin1String(".jnlp"));
 }
+
+// A page file may show the files beside it (a saved page's pictures, style sheets and scripts)
+// and go to another by a link, but not read one into its script: the engine takes every local
+// file for the same site, so a downloaded page could read the person's other files.
+bool ReadsALocalFile(const Info &info)
+{
+    if (!info.requestUrl().isLocalFile() || info.initiator().scheme() != QLatin1String("file"))
+        return false;
+    switch (info.resourceType()) {
+    case Info::ResourceTypeMainFrame:
+    case Info::ResourceTypeStylesheet:
+    case Info::ResourceTypeScript:
+    case Info::ResourceTypeImage:
+    case Info::ResourceTypeFontResource:
+    case Info::ResourceTypeMedia:
+    case Info::ResourceTypeFavicon:
+        return false;
+    default:
+        return true;
+    }
+}
 } // namespace
 
 bool ContentFilter::Allows(Info::ResourceType type, const QUrl &url) const
@@ -43,6 +64,6 @@ bool ContentFilter::Allows(Info::ResourceType type, const QUrl &url) const
 void ContentFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     if (!ConnectedState::Instance().Allows(info.requestUrl())
-        || !Allows(info.resourceType(), info.requestUrl()))
+        || !Allows(info.resourceType(), info.requestUrl()) || ReadsALocalFile(info))
         info.block(true);
 }

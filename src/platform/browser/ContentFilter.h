@@ -5,6 +5,7 @@
 // Refuses the requests of one page that its download-control flags rule out: pictures, video,
 // scripts and plug-in objects. The flags take effect for what the page requests from then on.
 // While the program works offline it also refuses every request that would reach the network.
+// A page file's script may not read other local files.
 class ContentFilter : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT

@@ -2,11 +2,14 @@
 
 #include "platform/browser/DownloadFiles.h"
 #include "platform/browser/DownloadsWindow.h"
+#include "platform/browser/SiteQuestions.h"
+#include "platform/browser/TWebPage.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -155,7 +158,7 @@ void TDownloadList::Requested(Request *Download)
     // Taken already: the save command follows the pages it saves itself.
     if (Download->state() != Request::DownloadRequested)
         return;
-    const QString path = AskWhere(Download);
+    const QString path = PageMayDownload(Download) ? AskWhere(Download) : QString();
     if (path.isEmpty()) {
         Download->cancel();
         return;
@@ -166,6 +169,26 @@ void TDownloadList::Requested(Request *Download)
     List()->Add(download);
     ShowWindow();
     Q_EMIT StatusText(download->StatusText());
+}
+
+bool TDownloadList::PageMayDownload(const Request *Download)
+{
+    auto *page = qobject_cast<TWebPage *>(Download->page());
+    if (!page || Download->isSavePageDownload())
+        return true;
+    TPageDownloads &downloads = page->Downloads();
+    if (++downloads.started < 2)
+        return true;
+    if (!downloads.moreAllowed) {
+        Q_EMIT page->DialogRequested();
+        const QString site =
+            page->url().host().isEmpty() ? page->url().toDisplayString() : page->url().host();
+        downloads.moreAllowed =
+            ChoseRisky(page->DialogParent(), QMessageBox::Question, QStringLiteral("下载多个文件"),
+                       QStringLiteral("%1 想要下载多个文件。").arg(site), QStringLiteral("阻止"),
+                       QStringLiteral("允许"));
+    }
+    return *downloads.moreAllowed;
 }
 
 QString TDownloadList::AskWhere(const Request *Download)

@@ -72,6 +72,9 @@ Q_SIGNALS:
 
 private:
     void Requested(QWebEngineDownloadRequest *Request);
+    // A page may start one download by itself; before the next the person is asked, once,
+    // whether it may go on.
+    bool PageMayDownload(const QWebEngineDownloadRequest *Request);
     // The file the person chose, or empty when they cancelled.
     QString AskWhere(const QWebEngineDownloadRequest *Request);
     TDownloadsWindow *List();

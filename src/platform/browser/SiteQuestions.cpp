@@ -4,15 +4,13 @@
 #include "platform/browser/TWebPage.h"
 
 #include <QAuthenticator>
+#include <QCryptographicHash>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSslCertificate>
 #include <QTimer>
 #include <QWebEngineProfile>
 
-namespace {
-
-// Asks with a safe answer, the default and Esc's, and where Risky is given a risky one; true
-// when the person chose the risky one.
 bool ChoseRisky(QWidget *Parent, QMessageBox::Icon Icon, const QString &Title, const QString &Text,
                 const QString &Safe, const QString &Risky)
 {
@@ -25,6 +23,8 @@ bool ChoseRisky(QWidget *Parent, QMessageBox::Icon Icon, const QString &Title, c
     question.exec();
     return risky && question.clickedButton() == risky;
 }
+
+namespace {
 
 QString SiteName(const QUrl &Url)
 {
@@ -57,6 +57,26 @@ void TSiteDecisions::SetPermission(const QUrl &Origin, QWebEnginePage::Feature F
                                    bool Allowed)
 {
     m_permissions.insert(Key(Origin, Feature), Allowed);
+}
+
+QByteArray TSiteDecisions::Key(const QWebEngineCertificateError &Error)
+{
+    const QUrl url = Error.url();
+    QCryptographicHash chain(QCryptographicHash::Sha256);
+    for (const QSslCertificate &certificate : Error.certificateChain())
+        chain.addData(certificate.digest(QCryptographicHash::Sha256));
+    return url.host().toUtf8() + ':' + QByteArray::number(url.port(443)) + '#'
+        + QByteArray::number(int(Error.type())) + '#' + chain.result().toHex();
+}
+
+bool TSiteDecisions::Passes(const QWebEngineCertificateError &Error) const
+{
+    return m_passedErrors.contains(Key(Error));
+}
+
+void TSiteDecisions::Pass(const QWebEngineCertificateError &Error)
+{
+    m_passedErrors.insert(Key(Error));
 }
 
 TSiteQuestions::TSiteQuestions(TWebPage *Page) : QObject(Page), m_page(Page)
@@ -154,7 +174,7 @@ QString TSiteQuestions::CertificateText(QWebEngineCertificateError::Type Type)
 void TSiteQuestions::AskAboutCertificate(QWebEngineCertificateError Error)
 {
     const QString host = Error.url().host();
-    if (Error.isOverridable() && Decisions().PassesCertificateErrors(host)) {
+    if (Error.isOverridable() && Decisions().Passes(Error)) {
         Error.acceptCertificate();
         return;
     }
@@ -175,7 +195,7 @@ void TSiteQuestions::AskAboutCertificate(QWebEngineCertificateError Error)
         if (!self || !m_page)
             return;
         if (proceed) {
-            Decisions().PassCertificateErrors(host);
+            Decisions().Pass(Error);
             Error.acceptCertificate();
         } else {
             Error.rejectCertificate();

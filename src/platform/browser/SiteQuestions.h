@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -12,8 +13,13 @@ class QAuthenticator;
 class QWebEngineProfile;
 class TWebPage;
 
+// Asks with a safe answer, the default and Esc's, and where Risky is given a risky one; true
+// when the person chose the risky one.
+bool ChoseRisky(QWidget *Parent, QMessageBox::Icon Icon, const QString &Title, const QString &Text,
+                const QString &Safe, const QString &Risky);
+
 // What the person decided about sites during this run: the features each site may use and the
-// hosts whose certificate errors they chose to pass. Nothing of it is kept after the program
+// certificate errors they chose to pass. Nothing of it is kept after the program
 // ends. One per engine profile, shared by its pages.
 class TSiteDecisions : public QObject
 {
@@ -25,15 +31,18 @@ public:
     // -1 not asked yet, 0 denied, 1 allowed.
     int Permission(const QUrl &Origin, QWebEnginePage::Feature Feature) const;
     void SetPermission(const QUrl &Origin, QWebEnginePage::Feature Feature, bool Allowed);
-    bool PassesCertificateErrors(const QString &Host) const { return m_passedHosts.contains(Host); }
-    void PassCertificateErrors(const QString &Host) { m_passedHosts.insert(Host); }
+    // A passed error holds only for the same host, port, error and certificate chain: another
+    // certificate for the site (an attacker's, say) is asked about again.
+    bool Passes(const QWebEngineCertificateError &Error) const;
+    void Pass(const QWebEngineCertificateError &Error);
 
 private:
     using QObject::QObject;
     static QString Key(const QUrl &Origin, QWebEnginePage::Feature Feature);
+    static QByteArray Key(const QWebEngineCertificateError &Error);
 
     QHash<QString, bool> m_permissions;
-    QSet<QString> m_passedHosts;
+    QSet<QByteArray> m_passedErrors;
 };
 
 // The questions a site puts to the person through a page: may it use a feature (location,

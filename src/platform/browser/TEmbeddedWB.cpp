@@ -45,8 +45,6 @@ void TEmbeddedWB::ConnectPage()
     connect(m_page, &TWebPage::NavigationRequested, this,
             [this](const QUrl &url) { Raise([&] { Q_EMIT BeforeNavigate2(url); }); });
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
-        m_scriptWindows = 0;
-        m_page->settings()->resetAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
         m_loadingText =
             QStringLiteral("正在打开网页 %1...").arg(m_page->requestedUrl().toDisplayString());
         Raise([&] { Q_EMIT StatusTextChange(m_loadingText); });
@@ -117,7 +115,7 @@ void TEmbeddedWB::HandleFullScreenRequest(QWebEngineFullScreenRequest Request)
 void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
 {
     const bool asked = request.isUserInitiated();
-    if (!asked && ++m_scriptWindows > MaxScriptWindowsPerDocument) {
+    if (!asked && ++*m_scriptWindows > MaxScriptWindowsPerTab) {
         RefusePopup(request.requestedUrl());
         return;
     }
@@ -132,6 +130,8 @@ void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
         const bool dialog = request.destination() == QWebEngineNewWindowRequest::InNewDialog;
         target->SetToolBar(dialog && !asked ? 0 : 1);
     }
+    if (TEmbeddedWB *opened = OfPage(ppDisp); opened && !asked)
+        opened->m_scriptWindows = m_scriptWindows;
     request.openIn(ppDisp);
     const bool window = request.destination() == QWebEngineNewWindowRequest::InNewDialog
         || request.destination() == QWebEngineNewWindowRequest::InNewWindow;
@@ -144,7 +144,7 @@ void TEmbeddedWB::RefusePopup(const QUrl &Url)
     Raise([&] { Q_EMIT PopupBlocked(Url); });
     // Past that many a flood goes on being refused by the engine itself, which then spends no
     // window on each (nor tells of them).
-    if (m_scriptWindows > MaxScriptWindowsPerDocument + MaxRefusedPopupsListed)
+    if (*m_scriptWindows > MaxScriptWindowsPerTab + MaxRefusedPopupsListed)
         m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 }
 
@@ -163,6 +163,7 @@ void TEmbeddedWB::Navigate2(const QString &URL, int Flags)
     }
     if (!target)
         return;
+    target->m_page->PersonNavigates();
     if (meant.kind == Interpretation::Kind::Address)
         target->m_page->load(meant.url);
     else

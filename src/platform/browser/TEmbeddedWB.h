@@ -9,6 +9,7 @@
 #include <QWebEngineFullScreenRequest>
 
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QMimeData;
@@ -31,9 +32,10 @@ public:
     enum NavigateFlag { navOpenInNewWindow = 1 };
     enum CommandState { CSC_UPDATECOMMANDS = -1, CSC_NAVIGATEFORWARD = 1, CSC_NAVIGATEBACK = 2 };
     static constexpr int ProgressMax = 10000;
-    // Windows that one document may open without the user's gesture; beyond this a script's
-    // flood of pop-ups is refused.
-    static constexpr int MaxScriptWindowsPerDocument = 10;
+    // Windows that a tab may open without the user's gesture over its whole life, together with
+    // the windows it opened that way; beyond this a script's flood of pop-ups is refused. A page
+    // that reloads itself, or whose windows open more, gets no new allowance.
+    static constexpr int MaxScriptWindowsPerTab = 10;
     // Refused windows reported one by one (so they can be opened later) before the engine is
     // left to refuse the rest.
     static constexpr int MaxRefusedPopupsListed = 100;
@@ -133,7 +135,8 @@ private:
     ContentFilter *m_contentFilter;
     int m_downloadOptions;
     bool m_hasDocument = false;
-    int m_scriptWindows = 0;
+    // Windows opened without a gesture, shared with the windows opened that way.
+    std::shared_ptr<int> m_scriptWindows = std::make_shared<int>(0);
     bool m_closeAsked = false;
     // The status text of the load under way; empty when none is.
     QString m_loadingText;

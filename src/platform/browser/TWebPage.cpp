@@ -3,15 +3,11 @@
 #include "platform/browser/SiteQuestions.h"
 
 #include <QCoreApplication>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 
 namespace {
-const QString DialogTitle = QStringLiteral("来自网页的消息");
-
 // The engine asks before a page with a beforeunload handler is left through a confirmation
 // with this text of its own.
 bool IsLeaveQuestion(const QString &msg)
@@ -35,6 +31,12 @@ bool TWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
     return true;
 }
 
+void TWebPage::PersonNavigates()
+{
+    m_dialogs.Allow();
+    m_downloads = {};
+}
+
 QWidget *TWebPage::DialogParent() const
 {
     return qobject_cast<QWidget *>(parent());
@@ -43,7 +45,7 @@ QWidget *TWebPage::DialogParent() const
 void TWebPage::javaScriptAlert(const QUrl &, const QString &msg)
 {
     Q_EMIT DialogRequested();
-    QMessageBox::information(DialogParent(), DialogTitle, msg);
+    m_dialogs.Alert(DialogParent(), msg);
 }
 
 bool TWebPage::javaScriptConfirm(const QUrl &, const QString &msg)
@@ -51,21 +53,14 @@ bool TWebPage::javaScriptConfirm(const QUrl &, const QString &msg)
     Q_EMIT DialogRequested();
     if (IsLeaveQuestion(msg))
         return AskToLeave();
-    return QMessageBox::question(DialogParent(), DialogTitle, msg,
-                                 QMessageBox::Ok | QMessageBox::Cancel)
-        == QMessageBox::Ok;
+    return m_dialogs.Confirm(DialogParent(), msg);
 }
 
 bool TWebPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue,
                                 QString *result)
 {
     Q_EMIT DialogRequested();
-    bool accepted = false;
-    const QString text = QInputDialog::getText(DialogParent(), DialogTitle, msg, QLineEdit::Normal,
-                                               defaultValue, &accepted);
-    if (accepted)
-        *result = text;
-    return accepted;
+    return m_dialogs.Prompt(DialogParent(), msg, defaultValue, result);
 }
 
 bool TWebPage::AskToLeave()

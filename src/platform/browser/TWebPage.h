@@ -1,6 +1,18 @@
 #pragma once
 
+#include "platform/browser/ScriptDialogs.h"
+
 #include <QWebEnginePage>
+
+#include <optional>
+
+// What a page downloaded by itself since the person last took it somewhere.
+struct TPageDownloads
+{
+    int started = 0;
+    // Whether the person lets it download more; none until they were asked.
+    std::optional<bool> moreAllowed;
+};
 
 // The engine page behind a TEmbeddedWB: reports every navigation before it starts, remembers
 // whether the window was asked for without a tool bar (a script's dialog-like pop-up), and shows
@@ -20,6 +32,13 @@ public:
     bool IsAskingToLeave() const { return m_askingToLeave; }
     // The window that the page's questions belong to.
     QWidget *DialogParent() const;
+    // How the page's script dialogs are shown, and whether the person stopped them.
+    TScriptDialogs &ScriptDialogs() { return m_dialogs; }
+    // What the page may download without being asked: before a second download of its own
+    // the person is asked, once.
+    TPageDownloads &Downloads() { return m_downloads; }
+    // The person takes the page somewhere: what they stopped or allowed it before starts anew.
+    void PersonNavigates();
 
 Q_SIGNALS:
     void NavigationRequested(const QUrl &Url);
@@ -38,6 +57,8 @@ protected:
 private:
     bool AskToLeave();
 
+    TScriptDialogs m_dialogs;
+    TPageDownloads m_downloads;
     int m_toolBar = 1;
     bool m_askingToLeave = false;
 };
