@@ -1,5 +1,6 @@
 #include "app/InternetOptionsDialog.h"
 
+#include "platform/browser/BrowserProfile.h"
 #include "platform/history/THistoryStore.h"
 #include "platform/shell/InternetSettings.h"
 
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 
 namespace {
@@ -104,14 +104,17 @@ QWidget *TInternetOptionsDialog::CreateStoredData()
     QPushButton *cookies = Button(QStringLiteral("删除 Cookie 和网站数据(&I)"), "clearCookies");
     m_cleared = new QLabel;
     m_cleared->setObjectName(QStringLiteral("cleared"));
+    m_cleared->setWordWrap(true);
     connect(cache, &QPushButton::clicked, this, [this] {
         m_profile->clearHttpCache();
         m_cleared->setText(QStringLiteral("缓存已清除。"));
     });
     connect(cookies, &QPushButton::clicked, this, [this] {
-        m_profile->cookieStore()->deleteAllCookies();
-        m_profile->clearAllVisitedLinks();
-        m_cleared->setText(QStringLiteral("Cookie 和网站数据已删除。"));
+        m_cleared->setText(BrowserProfile::ClearSiteData(m_profile)
+                               ? QStringLiteral("Cookie 和缓存已删除；本地存储、数据库等其余网站"
+                                                "数据将在下次启动 Korvani 时删除。")
+                               : QStringLiteral("Cookie 和缓存已删除，但其余网站数据无法删除："
+                                                "数据文件夹不可写。"));
     });
     QPushButton *history = Button(QStringLiteral("清除历史记录(&H)"), "clearHistory");
     history->setEnabled(m_history != nullptr);

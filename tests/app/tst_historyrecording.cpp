@@ -23,6 +23,7 @@ private Q_SLOTS:
     void loadedPagesAreRecordedWithTheirTitles();
     void failedLoadsAndBlankPagesAreNot();
     void optionsDialogClearsTheHistory();
+    void optionsDialogClearsEverySiteData();
 
 private:
     // Alt+D, the address typed into the box, then Enter; waits for the load.
@@ -130,6 +131,65 @@ void TestHistoryRecording::optionsDialogClearsTheHistory()
     QCOMPARE(told, QStringLiteral("历史记录已清除。"));
     QVERIFY(m_shell->History().Periods().isEmpty());
     QVERIFY(m_shell->History().Search(QStringLiteral("one"), 10).isEmpty());
+}
+
+// Starts a promise in the page; its answer is read with Answer().
+static void Await(TFrmWeb *Page, const QString &Promise)
+{
+    ShellFixture::RunScript(Page,
+                            QStringLiteral("window.answer = undefined; (%1).then(r => "
+                                           "{ window.answer = r; }, e => { "
+                                           "window.answer = String(e); }); 0")
+                                .arg(Promise));
+}
+
+static QString Answer(TFrmWeb *Page)
+{
+    return ShellFixture::RunScript(Page, QStringLiteral("window.answer")).toString();
+}
+
+void TestHistoryRecording::optionsDialogClearsEverySiteData()
+{
+    // What a site keeps of its own: a cookie, local storage, a database, a service worker.
+    m_server->AddRoute(QStringLiteral("/worker.js"), "text/javascript", "self.onfetch = null;");
+    const QString keep = QStringLiteral(R"(new Promise(done => {
+        document.cookie = 'kept=1; max-age=3600';
+        localStorage.setItem('kept', '1');
+        const open = indexedDB.open('kept');
+        open.onupgradeneeded = () => open.result.createObjectStore('things');
+        open.onsuccess = () => { open.result.close();
+            navigator.serviceWorker.register('/worker.js').then(() => done('kept')); };
+    }))");
+    const QString kept = QStringLiteral(R"(Promise.all([indexedDB.databases(),
+        navigator.serviceWorker.getRegistrations()]).then(([databases, workers]) =>
+        [document.cookie.includes('kept'), localStorage.getItem('kept') !== null,
+         databases.some(d => d.name === 'kept'), workers.length > 0].join()))");
+    QVERIFY(TypeAndEnter(m_server->Url(QStringLiteral("/one")).toString()));
+    Await(Page(), keep);
+    QTRY_COMPARE(Answer(Page()), QStringLiteral("kept"));
+    Await(Page(), kept);
+    QTRY_COMPARE(Answer(Page()), QStringLiteral("true,true,true,true"));
+
+    QString told;
+    ModalAnswers modals({[&told](QWidget *Modal) {
+        auto *clear = Modal->findChild<QPushButton *>(QStringLiteral("clearCookies"));
+        auto *cleared = Modal->findChild<QLabel *>(QStringLiteral("cleared"));
+        if (clear && cleared) {
+            QTest::mouseClick(clear, Qt::LeftButton);
+            told = cleared->text();
+        }
+        Dismiss(Modal);
+    }});
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("工具(&O)"), QStringLiteral("Internet选项")));
+    QTRY_COMPARE(modals.Seen(), QStringList{QStringLiteral("TInternetOptionsDialog")});
+    QVERIFY2(told.contains(QStringLiteral("下次启动")), qPrintable(told));
+
+    // The next start finishes what the running engine held open.
+    m_shell.reset();
+    m_shell = std::make_unique<ShellFixture>();
+    QVERIFY(TypeAndEnter(m_server->Url(QStringLiteral("/one")).toString()));
+    Await(Page(), kept);
+    QTRY_COMPARE(Answer(Page()), QStringLiteral("false,false,false,false"));
 }
 
 KORVANI_TEST_MAIN(TestHistoryRecording)
