@@ -24,6 +24,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void laterStartHandsItsAddressesOver();
+    void aHandOffKeepsWithinWhatTheWindowTakes();
     void nothingRunningTakesNothing();
     void socketLeftByACrashIsReplaced();
     void secondListenerDoesNotStealTheSocket();
@@ -91,6 +92,26 @@ void TestSingleInstance::laterStartHandsItsAddressesOver()
     QVERIFY(TSingleInstance(SocketPath()).HandOff({}));
     QTRY_COMPARE(received.size(), 2);
     QCOMPARE(received.at(1).at(0).toStringList(), QStringList());
+}
+
+void TestSingleInstance::aHandOffKeepsWithinWhatTheWindowTakes()
+{
+    // A later start whose addresses overflow one message hands over what fits, rather than be
+    // refused and run a second window on the same profile.
+    TSingleInstance *running = nullptr;
+    QVERIFY(StartRunning(running));
+    QSignalSpy received(running, &TSingleInstance::AddressesReceived);
+    QStringList addresses;
+    for (int i = 0; i <= InstanceMessage::MaxAddresses; ++i)
+        addresses.append(QStringLiteral("127.0.0.1/%1").arg(i));
+    addresses.insert(1, QString(InstanceMessage::MaxAddressLength + 1, QLatin1Char('a')));
+
+    QVERIFY(TSingleInstance(SocketPath()).HandOff(addresses));
+    QTRY_COMPARE(received.size(), 1);
+    const QStringList taken = received.at(0).at(0).toStringList();
+    QCOMPARE(taken.size(), InstanceMessage::MaxAddresses);
+    QCOMPARE(taken.first(), QStringLiteral("127.0.0.1/0"));
+    QCOMPARE(taken.last(), QStringLiteral("127.0.0.1/999"));
 }
 
 void TestSingleInstance::nothingRunningTakesNothing()

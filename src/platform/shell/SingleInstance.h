@@ -20,8 +20,9 @@ public:
     static QString DefaultSocketPath();
 
     // Gives Addresses to the Korvani already running; true once it has taken them. Waits a
-    // bounded time, so a running Korvani that does not answer never holds this start up. More
-    // than a message holds (see InstanceMessage) is refused, and this start runs on alone.
+    // bounded time, so a running Korvani that does not answer never holds this start up. Only
+    // what one message holds (see InstanceMessage) is sent: addresses past its limits are left
+    // out.
     bool HandOff(const QStringList &Addresses);
     // Listens for later starts. A socket that no Korvani answers on (left by a crashed run) is
     // removed first. False when it cannot listen; the program then runs on alone.
