@@ -124,11 +124,15 @@ QWidget *TInternetOptionsDialog::CreateStoredData()
         m_profile->clearAllVisitedLinks();
         m_cleared->setText(QStringLiteral("历史记录已清除。"));
     });
-    auto *content = new QHBoxLayout;
-    content->addWidget(cache);
-    content->addWidget(cookies);
-    content->addWidget(history);
-    content->addWidget(m_cleared, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cache);
+    buttons->addWidget(cookies);
+    buttons->addWidget(history);
+    buttons->addStretch();
+    // What was cleared goes under the buttons, where a longer sentence has the group's width.
+    auto *content = new QVBoxLayout;
+    content->addLayout(buttons);
+    content->addWidget(m_cleared);
     return Group(QStringLiteral("浏览数据"), content);
 }
 
