@@ -269,15 +269,14 @@ void TestHistoryMenus::entryOfAPageNoLongerInFrontTravelsNothing()
         secondStarted = std::make_unique<QSignalSpy>(second->WebBrowser()->page(),
                                                      &QWebEnginePage::loadStarted);
     kept->trigger();
-    // A travel starts a load within moments; none comes, on either page.
-    QVERIFY(!firstStarted.wait(1500));
-    QVERIFY(!secondStarted || secondStarted->isEmpty());
     QCOMPARE(first->WebBrowser()->url(), firstUrls.at(1));
 
-    // The same entry made for the page in front does travel, and the spy sees it.
+    // The same entry made for the page in front does travel. A travel of the stale one would
+    // have started before it: once this one has arrived, its load is the only one seen.
     Choose(PopUp("pmnBack"), 0);
-    QVERIFY(firstStarted.wait(LoadTimeoutMs));
     QVERIFY(ArrivesAt(first, firstUrls.at(0)));
+    QCOMPARE(firstStarted.size(), 1);
+    QVERIFY(!secondStarted || secondStarted->isEmpty());
 }
 
 KORVANI_TEST_MAIN(TestHistoryMenus)
