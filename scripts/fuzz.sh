@@ -2,6 +2,8 @@
 # Builds the fuzz targets with clang in build-fuzz/ (or $KORVANI_FUZZ_BUILD_DIR), then runs each
 # one for the given number of seconds, 600 when not given:
 #     scripts/fuzz.sh [seconds] [target...]
+# With 0 seconds each target only runs its seeds once, a check of seconds that no known input
+# fails.
 # The seeds in fuzz/corpus/ are only read; what the fuzzer finds goes to build-fuzz/corpus/ and
 # the inputs that fail to build-fuzz/crashes/. Fails when any target found a failing input.
 set -euo pipefail
@@ -28,6 +30,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPI
     "${launcher[@]}" -DKORVANI_FUZZ=ON -DKORVANI_BUILD_TESTS=OFF -DKORVANI_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
+length=(-max_total_time="$seconds")
+[ "$seconds" -ne 0 ] || length=(-runs=0)
 failed=()
 for target in "${targets[@]}"; do
     seeds=("$root/fuzz/corpus/$target")
@@ -42,10 +46,10 @@ for target in "${targets[@]}"; do
     fuzz_instance_message) options=(-malloc_limit_mb=16) ;;
     esac
     mkdir -p "$build/corpus/$target" "$build/crashes/$target"
-    echo "== $target for $seconds s"
+    echo "== $target ${length[*]}"
     # Ten seconds on one input counts as a hang.
     "$build/fuzz/$target" "$build/corpus/$target" "${seeds[@]}" "${options[@]}" \
-        -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        "${length[@]}" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$build/crashes/$target/" || failed+=("$target")
 done
 if [ ${#failed[@]} -gt 0 ]; then

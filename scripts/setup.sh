@@ -14,6 +14,7 @@ packages=(
     libbenchmark-dev
     desktop-file-utils appstream dpkg-dev file
     openssl
+    clang-format
 )
 
 missing=()
