@@ -76,7 +76,7 @@ QString PlainText(QWebEnginePage *page)
 {
     const auto text = std::make_shared<std::optional<QString>>();
     page->toPlainText([text](const QString &value) { *text = value; });
-    if (!QTest::qWaitFor([&text] { return text->has_value(); }, 5000))
+    if (!TestSupport::WaitUntil([&text] { return text->has_value(); }, 5000))
         return QString();
     return **text;
 }

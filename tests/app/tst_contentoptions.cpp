@@ -65,7 +65,7 @@ QVariant RunIsolatedScript(TFrmWeb *page, const QString &script)
     const auto result = std::make_shared<std::optional<QVariant>>();
     page->WebBrowser()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                                               [result](const QVariant &value) { *result = value; });
-    if (!QTest::qWaitFor([&result] { return result->has_value(); }, 20000))
+    if (!TestSupport::WaitUntil([&result] { return result->has_value(); }, 20000))
         return QStringLiteral("(no answer)");
     return **result;
 }
@@ -108,7 +108,7 @@ bool TestContentOptions::LoadServedPage(TFrmWeb *page, const QStringList &refuse
     if (!ShellFixture::LoadAndWait(page, m_server->Url(QStringLiteral("/content.html")).toString()))
         return false;
     // Media and objects may be asked for a little after the document is complete.
-    return QTest::qWaitFor(
+    return TestSupport::WaitUntil(
         [&] {
             asked = m_server->Requests().mid(before);
             return std::all_of(ContentParts.cbegin(), ContentParts.cend(),

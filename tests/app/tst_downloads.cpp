@@ -1,4 +1,5 @@
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/browser/TWebPage.h"
 #include "platform/controls/TStatusBar.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
@@ -374,8 +375,9 @@ void TestDownloads::aPageDownloadingMoreIsAskedAboutOnce()
     answers.append(SaveTo(folder.filePath(QStringLiteral("5.bin")), &last));
     ModalAnswers modals(answers);
     Navigate(server, QStringLiteral("/"), modals, saved.size() + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(server.Requests().contains(QStringLiteral("/4.bin")),
-                             DownloadTimeoutMs);
+    // All four of the page's own have been dealt with before the person's.
+    TWebPage *page = m_shell->Main().ActivePage()->WebBrowser()->Application();
+    QTRY_COMPARE_WITH_TIMEOUT(page->Downloads().started, 4, DownloadTimeoutMs);
     m_shell->Main().ActivePage()->NavigatePage(server.Url(QStringLiteral("/5.bin")).toString(),
                                                false);
     QTRY_COMPARE_WITH_TIMEOUT(modals.Seen().size(), saved.size() + 2, DownloadTimeoutMs);

@@ -154,7 +154,7 @@ QMenu *OpenFavoritesMenu(TFrmMain &Main)
         return nullptr;
     }
     QTest::keyClick(&Main, Qt::Key_A, Qt::AltModifier);
-    return QTest::qWaitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
+    return TestSupport::WaitUntil([menu] { return menu->isVisible(); }) ? menu : nullptr;
 }
 
 // Opens the sub-menu of this entry of the open menu, as resting the mouse on it does, and waits
@@ -166,13 +166,13 @@ QMenu *OpenSubmenu(QMenu *menu, const QString &caption)
     if (!submenu)
         return nullptr;
     menu->setActiveAction(entry);
-    return QTest::qWaitFor([submenu] { return submenu->isVisible(); }) ? submenu : nullptr;
+    return TestSupport::WaitUntil([submenu] { return submenu->isVisible(); }) ? submenu : nullptr;
 }
 
 void CloseMenu(QMenu *menu)
 {
     QTest::keyClick(menu, Qt::Key_Escape);
-    if (!QTest::qWaitFor([menu] { return !menu->isVisible(); }))
+    if (!TestSupport::WaitUntil([menu] { return !menu->isVisible(); }))
         qWarning("the menu stayed open");
 }
 

@@ -40,7 +40,7 @@ QVariant RunIsolated(TFrmWeb *page, const QString &script)
                                                   result = value;
                                                   done = true;
                                               });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
+    if (!TestSupport::WaitUntil([&] { return done; }, 10000))
         qWarning("the script gave no answer");
     return result;
 }

@@ -80,7 +80,7 @@ void TestFrmMain::requestedPagesOpenTheFirstInFront()
     main.OpenRequestedPages({first.toLocalFile(), second.toString()});
     QCOMPARE(main.PageTabCount(), 3);
     QTRY_COMPARE(main.ActivePage()->GetPageTitle(), QStringLiteral("First"));
-    QCOMPARE(m_shell->Tabs()->Caption(m_shell->Tabs()->TabIndex()), QStringLiteral("First"));
+    QTRY_COMPARE(m_shell->Tabs()->Caption(m_shell->Tabs()->TabIndex()), QStringLiteral("First"));
     QTRY_COMPARE(m_shell->Tabs()->Caption(2), QStringLiteral("Second"));
     QCOMPARE(main.ShownPageCount(), 2); // the blank page and the first; the second waits behind
 

@@ -157,7 +157,7 @@ void TestHistoryMenus::SwitchToTab(int index)
 
 bool TestHistoryMenus::ArrivesAt(TFrmWeb *page, const QUrl &url)
 {
-    return QTest::qWaitFor(
+    return TestSupport::WaitUntil(
         [&] { return page->WebBrowser()->url() == url && !page->WebBrowser()->IsLoading(); },
         LoadTimeoutMs);
 }

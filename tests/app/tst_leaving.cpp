@@ -56,7 +56,7 @@ TFrmWeb *TestLeaving::OpenFormAndType()
     QWindow *window = m_shell->Main().windowHandle();
     for (const char key : {'t', 'y', 'p', 'e', 'd'})
         QTest::keyClick(window, key);
-    const bool typed = QTest::qWaitFor([page] {
+    const bool typed = TestSupport::WaitUntil([page] {
         return ShellFixture::RunScript(page,
                                        QStringLiteral("document.getElementById('field').value"))
             == QStringLiteral("typed");

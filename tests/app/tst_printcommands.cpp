@@ -68,11 +68,11 @@ QString TestPrintCommands::PrintToPdf()
     ModalAnswers modals({PrintToFile(path, &answered)});
     if (!m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印")))
         return QStringLiteral("(no menu entry)");
-    if (!QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 20000) || !answered)
+    if (!TestSupport::WaitUntil([&] { return QFileInfo(path).size() > 0; }, 20000) || !answered)
         return QStringLiteral("(nothing printed)");
     // The file is complete once the painter has ended; give the last write its turn.
     const auto readable = [&] { return PdfText(path) != QLatin1String("(unreadable)"); };
-    return QTest::qWaitFor(readable, 5000) ? PdfText(path) : QStringLiteral("(unreadable)");
+    return TestSupport::WaitUntil(readable, 5000) ? PdfText(path) : QStringLiteral("(unreadable)");
 }
 
 void TestPrintCommands::printToAFileCarriesHeaderAndFooter()

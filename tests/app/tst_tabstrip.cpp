@@ -60,7 +60,7 @@ bool TestTabStrip::CloseUntil(QList<QPointer<TFrmWeb>> &pages, int count)
         if (!last)
             return false;
         last->close();
-        if (!QTest::qWaitFor([&last] { return last.isNull(); }))
+        if (!TestSupport::WaitUntil([&last] { return last.isNull(); }))
             return false;
     }
     return true;

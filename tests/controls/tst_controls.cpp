@@ -139,7 +139,8 @@ void TestControls::pacedRepaintsComeTogetherAfterTheFirst()
         QCOMPARE(firstPaints.Count + secondPaints.Count, 1);
     QTRY_COMPARE(secondPaints.Count, 1);
     QCOMPARE(firstPaints.Count, 2);
-    QVERIFY(sinceFirst.elapsed() >= RepaintPacing::IntervalMs);
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY(sinceFirst.elapsed() >= RepaintPacing::IntervalMs * 95 / 100);
 }
 
 void TestControls::heldRepaintsArePaintedWhenTheLastHoldGoes()

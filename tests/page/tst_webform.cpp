@@ -156,8 +156,8 @@ void TestWebForm::backgroundPageUpdatesOnlyItsOwnTab()
     TFrmWeb *front = Open(QStringLiteral("about:blank"), true);
     TFrmWeb *back = Open(QStringLiteral("about:blank"), false);
     QVERIFY(!back->IsShown());
-    QVERIFY(
-        QTest::qWaitFor([&] { return front->Progress() == -1 && back->Progress() == -1; }, 20000));
+    QVERIFY(TestSupport::WaitUntil(
+        [&] { return front->Progress() == -1 && back->Progress() == -1; }, 20000));
     const QUrl url = WriteFile(QStringLiteral("b.html"), "<title>Back page</title>");
     QSignalSpy loaded(back->WebBrowser(), &TEmbeddedWB::DocumentComplete);
     m_shell->Calls.clear();
@@ -199,7 +199,7 @@ void TestWebForm::progressSendsATabImageOnlyWhenTheLevelChanges()
     QFETCH(QStringList, images);
 
     TFrmWeb *page = Open(QStringLiteral("about:blank"), false);
-    QVERIFY(QTest::qWaitFor([page] { return page->Progress() == -1; }, 20000));
+    QVERIFY(TestSupport::WaitUntil([page] { return page->Progress() == -1; }, 20000));
     Q_EMIT page->WebBrowser()->DocumentComplete(QUrl());
     QCOMPARE(page->TabImage(), 4);
     Q_EMIT page->WebBrowser()->ProgressChange(-1, 10000);
@@ -216,7 +216,7 @@ void TestWebForm::progressSendsATabImageOnlyWhenTheLevelChanges()
 void TestWebForm::activePageMirrorsStatusProgressAndCommands()
 {
     TFrmWeb *page = Open(QStringLiteral("about:blank"), true);
-    QVERIFY(QTest::qWaitFor([page] { return page->Progress() == -1; }, 20000));
+    QVERIFY(TestSupport::WaitUntil([page] { return page->Progress() == -1; }, 20000));
     m_shell->Calls.clear();
 
     Q_EMIT page->WebBrowser()->StatusTextChange(QStringLiteral("正在打开"));

@@ -50,10 +50,11 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
         qWarning("the main window did not become active");
     TFrmWeb *first = m_main->ActivePage();
     // A finished load leaves the page's last progress at -1.
-    if (!first || !QTest::qWaitFor([first] { return first->Progress() == -1; }, LoadTimeoutMs))
+    if (!first
+        || !TestSupport::WaitUntil([first] { return first->Progress() == -1; }, LoadTimeoutMs))
         qWarning("the first blank page did not load");
     // The side bar's commands follow the first page.
-    if (!QTest::qWaitFor([this] { return m_main->IsComplete(); }, LoadTimeoutMs))
+    if (!TestSupport::WaitUntil([this] { return m_main->IsComplete(); }, LoadTimeoutMs))
         qWarning("the main window was not completed after its first page");
 }
 
@@ -113,7 +114,7 @@ bool ShellFixture::ChooseFromMenu(const QString &menuCaption, const QString &ent
     if (!menu)
         return false;
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+    if (!TestSupport::WaitUntil([menu] { return menu->isVisible(); }))
         return false;
     for (QAction *item : menu->actions()) {
         if (item->text() == entry) {
@@ -128,7 +129,7 @@ bool ShellFixture::ClickInPage(TFrmWeb *page, const QPoint &point, const QString
 {
     QWindow *window = m_main->windowHandle();
     const QPoint inWindow = page->WebBrowser()->mapTo(m_main.get(), point);
-    return QTest::qWaitFor(
+    return TestSupport::WaitUntil(
         [&] {
             QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
             return RunScript(page, done).toBool();
@@ -176,7 +177,7 @@ QVariant ShellFixture::RunScript(TFrmWeb *page, const QString &script)
         result = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&done] { return done; }, LoadTimeoutMs))
+    if (!TestSupport::WaitUntil([&done] { return done; }, LoadTimeoutMs))
         qWarning("a script in the page did not answer");
     return result;
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+// Included before everything else in every test (see tests/CMakeLists.txt).
+//
+// Qt Test's waits (QTRY_*, QTest::qWait, QTest::qWaitFor) sleep 10 ms between passes of the event
+// loop. The web engine does its work on this thread in many small steps, and each step then
+// waits out a sleep: a page from a loopback server took seconds to load instead of a tenth of
+// one. The waits here run the event loop and look again whenever an event has been handled.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QtTest/qtestcase.h>
+
+#include <functional>
+
+namespace TestSupport {
+
+// How often a wait looks again when no event wakes it.
+inline constexpr int WakeMs = 5;
+
+// Handles the events that are there, waiting for some only until Wake's next tick.
+inline void HandleEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Closed pages go by deleteLater, which a loop of our own must deliver.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A timer that keeps the event loop from sleeping past a wait's next look.
+class TWake
+{
+public:
+    TWake() { m_timer.start(WakeMs); }
+
+private:
+    QTimer m_timer;
+};
+
+// Waits for Done with the event loop running; false when TimeoutMs passed first.
+inline bool WaitUntil(const std::function<bool()> &Done, int TimeoutMs = 5000)
+{
+    const QDeadlineTimer deadline(TimeoutMs);
+    const TWake wake;
+    while (!Done()) {
+        if (deadline.hasExpired())
+            return false;
+        HandleEvents();
+    }
+    return true;
+}
+
+} // namespace TestSupport
+
+// QTRY_* with the waiting above. As in Qt's own, qt_test_i counts the milliseconds waited and is
+// read after the loop, and a test that has already failed stops waiting.
+#undef QTRY_LOOP_IMPL
+#define QTRY_LOOP_IMPL(expr, timeoutValue, step) \
+    const QDeadlineTimer qt_test_deadline(timeoutValue); \
+    const TestSupport::TWake qt_test_wake; \
+    while (!(QTest::runningTest() && QTest::currentTestFailed()) && !(expr) \
+           && !qt_test_deadline.hasExpired()) \
+        TestSupport::HandleEvents(); \
+    const int qt_test_i = int((timeoutValue) -qt_test_deadline.remainingTime()); \
+    static_cast<void>(qt_test_i); \
+    static_cast<void>(step);
