@@ -60,6 +60,8 @@ bool TScriptDialogs::Ask(QWidget *Parent, QMessageBox::Icon Icon, const QString 
 {
     QCheckBox *offer = StopOffer();
     QMessageBox box(Icon, DialogTitle, Text, Buttons, Parent);
+    // A page's words are shown as written, never as markup of ours.
+    box.setTextFormat(Qt::PlainText);
     // The box owns the offer: it is read before the box goes.
     box.setCheckBox(offer);
     const bool confirmed = box.exec() == QMessageBox::Ok;
