@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace CommandLine {
 
@@ -34,12 +35,24 @@ Request Finished(int Status, const QString &Output, const QString &Errors)
     return request;
 }
 
+// The local path a desktop launcher means by a file:// address (Exec=korvani %U), or the
+// argument as it stands.
+QString LocalName(const QString &Argument)
+{
+    if (!Argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return Argument;
+    const QUrl url(Argument);
+    return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile() ? url.toLocalFile()
+                                                                      : Argument;
+}
+
 // A file that exists opens as a file, whatever its name looks like; a shortcut opens the
 // address it holds. Anything else is left to the address box's rules.
 void AddAddress(Request &Into, const QString &Argument, const QString &WorkingFolder)
 {
-    const QFileInfo file(QDir(WorkingFolder), Argument);
-    const bool isLocalFile = !Argument.contains(QLatin1String("://")) && file.isFile();
+    const QString name = LocalName(Argument);
+    const QFileInfo file(QDir(WorkingFolder), name);
+    const bool isLocalFile = !name.contains(QLatin1String("://")) && file.isFile();
     if (!isLocalFile) {
         Into.addresses.append(Argument);
         return;

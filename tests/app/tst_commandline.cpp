@@ -35,6 +35,7 @@ void TestCommandLine::initTestCase()
     Write(QStringLiteral("News.URL"), "[InternetShortcut]\r\nURL=http://127.0.0.1:8080/news\r\n");
     Write(QStringLiteral("empty.url"), "[InternetShortcut]\r\n");
     Write(QStringLiteral("-dash.html"), "");
+    Write(QStringLiteral("新闻.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1:8080/news\r\n");
 }
 
 void TestCommandLine::parse_data()
@@ -63,6 +64,11 @@ void TestCommandLine::parse_data()
     QTest::newRow("a shortcut without an address is skipped with a word")
         << list({"empty.url", "page.html"}) << list({"@/page.html"}) << -1
         << QStringLiteral("empty.url");
+    QTest::newRow("a desktop's file:// address of a shortcut opens its address")
+        << list({"file://@/%E6%96%B0%E9%97%BB.url", "file://@/page.html"})
+        << list({"http://127.0.0.1:8080/news", "@/page.html"}) << -1 << QString();
+    QTest::newRow("a file:// address of no file is left as it is")
+        << list({"file://@/gone.url"}) << list({"file://@/gone.url"}) << -1 << QString();
     QTest::newRow("an address that looks like a shortcut is still an address")
         << list({"http://127.0.0.1/x.url"}) << list({"http://127.0.0.1/x.url"}) << -1 << QString();
     QTest::newRow("after --, a dash is a name")
@@ -85,6 +91,7 @@ void TestCommandLine::parse()
     QFETCH(int, exitStatus);
     QFETCH(QString, errorHolds);
     addresses.replaceInStrings(QStringLiteral("@"), m_folder.path());
+    arguments.replaceInStrings(QStringLiteral("@"), m_folder.path());
 
     const CommandLine::Request request = CommandLine::Parse(arguments, m_folder.path());
     QCOMPARE(request.finished, exitStatus >= 0);
