@@ -21,4 +21,5 @@ export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0:max_free_fill_siz
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 --output-junit junit.xml
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 --output-junit junit.xml \
+    --parallel "$(nproc)"

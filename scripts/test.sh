@@ -6,4 +6,5 @@ build="${KORVANI_BUILD_DIR:-$root/build}"
 
 "$root/scripts/build.sh"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 --output-junit junit.xml
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 --output-junit junit.xml \
+    --parallel "$(nproc)"
