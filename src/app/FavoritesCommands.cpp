@@ -16,18 +16,11 @@ namespace {
 const QLatin1String BookmarkletScheme("javascript:");
 
 // The script of a bookmarklet, or a null string for any other address. Read as browsers parse
-// an address: blanks and control characters around it and tabs and line breaks inside it do not
-// count, and the script is what follows the scheme, percent-decoded, in UTF-8.
+// an address (see CleanedAddress): the script is what follows the scheme, percent-decoded, in
+// UTF-8.
 QString BookmarkletScript(const QString &Address)
 {
-    qsizetype from = 0;
-    qsizetype to = Address.size();
-    while (from < to && Address.at(from).unicode() <= u' ')
-        ++from;
-    while (to > from && Address.at(to - 1).unicode() <= u' ')
-        --to;
-    QString text = Address.mid(from, to - from);
-    text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    const QString text = CleanedAddress(Address);
     if (!text.startsWith(BookmarkletScheme, Qt::CaseInsensitive))
         return QString();
     return QString::fromUtf8(PercentDecoded(text.mid(BookmarkletScheme.size()).toUtf8()));

@@ -22,7 +22,6 @@ public:
     bool Prompt(QWidget *Parent, const QString &Text, const QString &Default, QString *Result);
     // The person took the page somewhere: its dialogs are shown again.
     void Allow();
-    bool IsStopped() const { return m_stopped; }
 
 private:
     // A message box with these buttons, and the offer to stop when it is one of a row; true

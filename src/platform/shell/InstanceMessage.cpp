@@ -19,6 +19,21 @@ QByteArray Encode(const QStringList &Addresses)
     return message + body;
 }
 
+QStringList Fitting(const QStringList &Addresses)
+{
+    QStringList fitting;
+    qsizetype bodySize = sizeof(quint32); // the count
+    for (const QString &address : Addresses) {
+        if (address.size() > MaxAddressLength)
+            continue;
+        bodySize += sizeof(quint32) + 2 * address.size();
+        if (fitting.size() == MaxAddresses || bodySize > MaxBodySize)
+            break;
+        fitting.append(address);
+    }
+    return fitting;
+}
+
 namespace {
 
 constexpr quint32 NullString = 0xFFFFFFFF;

@@ -27,6 +27,9 @@ struct Decoded
 };
 
 QByteArray Encode(const QStringList &Addresses);
+// As many of Addresses, in order, as one message holds: those too long are left out, and the
+// list ends where the next would pass the limits.
+QStringList Fitting(const QStringList &Addresses);
 // The bytes received so far: a whole message, the start of one, or something to drop.
 Decoded Decode(QByteArrayView Received);
 

@@ -12,22 +12,6 @@ namespace {
 constexpr int AnswerTimeoutMs = 3000;
 constexpr char Taken = 'k';
 
-// As many of the addresses, in order, as the running window takes in one message: a second
-// window on the same profile would be worse than a few pages left out.
-QStringList Fitting(const QStringList &Addresses)
-{
-    QStringList fitting;
-    qsizetype size = 4; // the count
-    for (const QString &address : Addresses) {
-        size += 4 + 2 * address.size();
-        if (fitting.size() == InstanceMessage::MaxAddresses || size > InstanceMessage::MaxBodySize)
-            break;
-        if (address.size() <= InstanceMessage::MaxAddressLength)
-            fitting.append(address);
-    }
-    return fitting;
-}
-
 } // namespace
 
 TSingleInstance::TSingleInstance(const QString &SocketPath, QObject *parent)
@@ -47,7 +31,7 @@ bool TSingleInstance::HandOff(const QStringList &Addresses)
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(AnswerTimeoutMs))
         return false;
-    socket.write(InstanceMessage::Encode(Fitting(Addresses)));
+    socket.write(InstanceMessage::Encode(InstanceMessage::Fitting(Addresses)));
     if (!socket.waitForBytesWritten(AnswerTimeoutMs))
         return false;
     while (socket.bytesAvailable() < 1) {
