@@ -22,4 +22,4 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 --output-junit junit.xml \
-    --parallel "$(nproc)"
+    --parallel "$(nproc)" || { "$root/scripts/failed-checks.sh" "$build"; exit 1; }

@@ -7,4 +7,4 @@ build="${KORVANI_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 --output-junit junit.xml \
-    --parallel "$(nproc)"
+    --parallel "$(nproc)" || { "$root/scripts/failed-checks.sh" "$build"; exit 1; }
