@@ -31,6 +31,15 @@ public:
             info.block(true);
     }
 };
+
+// A fixture that is not ready fails the test that wanted it there and then, saying why, instead
+// of leaving it to fail later for a reason that hides the cause.
+bool Ready(bool Done, const char *Problem)
+{
+    if (!Done)
+        QTest::qFail(Problem, __FILE__, __LINE__);
+    return Done;
+}
 } // namespace
 
 ShellFixture::ShellFixture(const QString &favoritesPath)
@@ -46,16 +55,18 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
     m_main = std::make_unique<TFrmMain>(Services());
     m_main->showMaximized();
     m_main->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_main.get()))
-        qWarning("the main window did not become active");
+    if (!Ready(QTest::qWaitForWindowActive(m_main.get()), "the main window did not become active"))
+        return;
     TFrmWeb *first = m_main->ActivePage();
     // A finished load leaves the page's last progress at -1.
-    if (!first
-        || !TestSupport::WaitUntil([first] { return first->Progress() == -1; }, LoadTimeoutMs))
-        qWarning("the first blank page did not load");
+    if (!Ready(first
+                   && TestSupport::WaitUntil([first] { return first->Progress() == -1; },
+                                             LoadTimeoutMs),
+               "the first blank page did not load"))
+        return;
     // The side bar's commands follow the first page.
-    if (!TestSupport::WaitUntil([this] { return m_main->IsComplete(); }, LoadTimeoutMs))
-        qWarning("the main window was not completed after its first page");
+    Ready(TestSupport::WaitUntil([this] { return m_main->IsComplete(); }, LoadTimeoutMs),
+          "the main window was not completed after its first page");
 }
 
 TShellServices ShellFixture::Services()
@@ -151,8 +162,7 @@ TFrmWeb *ShellFixture::LoadTitled(const QString &title, const QByteArray &body)
     TFrmWeb *page = m_main->ActivePage();
     const QUrl url =
         WriteFile(QStringLiteral("page.html"), "<title>" + title.toUtf8() + "</title>" + body);
-    if (!LoadAndWait(page, url.toString()))
-        qWarning("the page did not load");
+    Ready(LoadAndWait(page, url.toString()), "the page did not load");
     return page;
 }
 
@@ -177,7 +187,7 @@ QVariant ShellFixture::RunScript(TFrmWeb *page, const QString &script)
         result = value;
         done = true;
     });
-    if (!TestSupport::WaitUntil([&done] { return done; }, LoadTimeoutMs))
-        qWarning("a script in the page did not answer");
+    Ready(TestSupport::WaitUntil([&done] { return done; }, LoadTimeoutMs),
+          "a script in the page did not answer");
     return result;
 }
