@@ -61,9 +61,11 @@ void TFindBar::Close()
     StopFinding();
     ShowNoMatch(false);
     m_result->clear();
-    hide();
+    // The focus goes to the page first: a hidden field would pass it on to the next widget in
+    // the window, which may be another page's, and that page would come to the front.
     if (TFrmWeb *page = m_pages.ActivePage())
         page->WebBrowser()->setFocus();
+    hide();
 }
 
 QString TFindBar::ResultText() const

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void findCounts_data();
     void findCounts();
     void findFollowsThePageInFront();
+    void closingTheBarKeepsTheSearchedPageInFront_data();
+    void closingTheBarKeepsTheSearchedPageInFront();
     void highlightWrapsEveryOccurrenceInText_data();
     void highlightWrapsEveryOccurrenceInText();
     void highlightCancelledOrEmptyChangesNothing_data();
@@ -208,6 +210,49 @@ void TestFindCommands::findFollowsThePageInFront()
     QTRY_VERIFY(first.isNull());
     QTest::keyClick(bar->Field(), Qt::Key_Return);
     QTRY_VERIFY(bar->ResultText().isEmpty());
+}
+
+void TestFindCommands::closingTheBarKeepsTheSearchedPageInFront_data()
+{
+    QTest::addColumn<bool>("withEscape");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("关闭") << false;
+}
+
+void TestFindCommands::closingTheBarKeepsTheSearchedPageInFront()
+{
+    QFETCH(bool, withEscape);
+    LoadWords();
+    const QUrl other = m_shell->WriteFile(QStringLiteral("other.html"), "<p>one apple</p>");
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(ShellFixture::WaitForLoad(m_shell->Main().OpenPage(other.toString(), false)));
+    const int fifth = 4;
+    QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {},
+                      m_shell->Tabs()->TabRect(fifth).center());
+    TFrmWeb *searched = m_shell->PageOfTab(fifth);
+    QTRY_COMPARE(m_shell->Main().ActivePage(), searched);
+
+    QTest::keyClick(&m_shell->Main(), Qt::Key_F, Qt::ControlModifier);
+    auto *bar = m_shell->Main().findChild<TFindBar *>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->Field()->hasFocus());
+    QTest::keyClicks(bar->Field(), QStringLiteral("apple"));
+    QTRY_COMPARE(bar->ResultText(), QStringLiteral("1/1"));
+    if (withEscape) {
+        QTest::keyClick(bar->Field(), Qt::Key_Escape);
+    } else {
+        QWidget *close = ButtonOf(bar, QStringLiteral("关闭"));
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+    }
+
+    QVERIFY(bar->isHidden());
+    QCOMPARE(m_shell->Main().ActivePage(), searched);
+    QCOMPARE(m_shell->Tabs()->TabIndex(), fifth);
+    // The keys go on to the page that was searched.
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(focus == searched->WebBrowser() || searched->WebBrowser()->isAncestorOf(focus));
 }
 
 void TestFindCommands::highlightWrapsEveryOccurrenceInText_data()
