@@ -383,6 +383,8 @@ void TFrmMain::ActivePageChanged()
     cobAddress->SetCurrentAddress(page->GetPageUrl());
     PageControl->SetTabIndex(PageControl->IndexOfPage(page));
     SetProgress(page->Progress());
+    // The last page's pointed-at link or load is no longer what is in front.
+    SetStatusText(page->WebBrowser()->ActivityText());
     // Back and forward follow the page at once: the previous page's state would offer a step
     // this page cannot take.
     m_commands[TCommandId::Ac_Back]->setEnabled(page->WebBrowser()->CanGoBack());

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void goWithoutAPageOpensOne();
     void backgroundPageLeavesTheShellAlone();
     void switchingPagesMirrorsTheNewPage();
+    void statusShowsWhatThePageInFrontIsDoing();
     void otherCommandStatesAreIgnored();
     void guardedCommandsReportFailureAsFalse();
     void unloadableAddressesShowTheEnginesErrorPage();
@@ -371,6 +372,42 @@ void TestFrmMain::switchingPagesMirrorsTheNewPage()
     QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("2 - Korvani2007"));
     QCOMPARE(m_shell->AddressBox()->CurrentAddress(), first->GetPageUrl());
     QVERIFY(first->GetPageUrl().contains(QStringLiteral("#top")));
+}
+
+void TestFrmMain::statusShowsWhatThePageInFrontIsDoing()
+{
+    const QString pointed = QStringLiteral("http://127.0.0.1:9/pointed");
+    TFrmWeb *first =
+        m_shell->LoadTitled(QStringLiteral("Links"),
+                            "<body style='margin:0'><a href='" + pointed.toUtf8()
+                                + "' style='display:block;height:200px'>link</a></body>");
+    QWindow *window = m_shell->Main().windowHandle();
+    const QPoint onLink = first->WebBrowser()->mapTo(&m_shell->Main(), QPoint(40, 40));
+    const QPoint offLink = first->WebBrowser()->mapTo(&m_shell->Main(), QPoint(40, 300));
+    const auto status = [this] { return m_shell->StatusBar()->PanelText(0); };
+    // The engine follows the mouse only once it has drawn the page.
+    QVERIFY(TestSupport::WaitUntil(
+        [&] {
+            QTest::mouseMove(window, onLink);
+            return status() == pointed;
+        },
+        10000));
+    // Leaving the link shows the page done again, not a blank.
+    QTest::mouseMove(window, offLink);
+    QTRY_COMPARE(status(), QStringLiteral("完成"));
+    QTest::mouseMove(window, onLink);
+    QTRY_COMPARE(status(), pointed);
+
+    // Another page brought to the front by key shows its own state, not the link pointed at
+    // in the page behind it.
+    const QUrl other =
+        m_shell->WriteFile(QStringLiteral("other.html"), TitledPage(QStringLiteral("2")));
+    TFrmWeb *second = m_shell->Main().OpenPage(other.toString(), false);
+    QVERIFY(ShellFixture::WaitForLoad(second));
+    QCOMPARE(status(), pointed);
+    QTest::keyClick(&m_shell->Main(), Qt::Key_Tab, Qt::ControlModifier);
+    QTRY_COMPARE(m_shell->Main().ActivePage(), second);
+    QCOMPARE(status(), QStringLiteral("完成"));
 }
 
 void TestFrmMain::otherCommandStatesAreIgnored()

@@ -40,6 +40,13 @@ template<typename Emit> void TEmbeddedWB::Raise(Emit &&emitSignal)
     ErrorReport::Guard(std::forward<Emit>(emitSignal));
 }
 
+QString TEmbeddedWB::ActivityText() const
+{
+    if (IsLoading())
+        return m_loadingText;
+    return m_hasDocument ? QStringLiteral("完成") : QString();
+}
+
 void TEmbeddedWB::ConnectPage()
 {
     connect(m_page, &TWebPage::NavigationRequested, this,
@@ -69,12 +76,12 @@ void TEmbeddedWB::ConnectPage()
         // The engine reports no progress once a load is over: -1 empties the gauge.
         Raise([&] { Q_EMIT ProgressChange(-1, ProgressMax); });
         Raise([&] { Q_EMIT DocumentComplete(m_page->url()); });
-        Raise([&] { Q_EMIT StatusTextChange(QStringLiteral("完成")); });
+        Raise([&] { Q_EMIT StatusTextChange(ActivityText()); });
         ReportCommandStates();
     });
     connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
         // Leaving a link brings back what the page is doing, not a blank status.
-        const QString text = url.isEmpty() ? m_loadingText : url;
+        const QString text = url.isEmpty() ? ActivityText() : url;
         Raise([&] { Q_EMIT StatusTextChange(text); });
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this,

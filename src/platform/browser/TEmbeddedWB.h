@@ -66,6 +66,8 @@ public:
     bool IsAskingToLeave() const;
     // Between the start of a load and its end.
     bool IsLoading() const { return !m_loadingText.isEmpty(); }
+    // What the page is doing, for the status bar while no link is pointed at.
+    QString ActivityText() const;
     bool CanGoBack() const;
     bool CanGoForward() const;
     QString DocumentTitle() const;
