@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "app/PageList.h"
 #include "core/FileModes.h"
+#include "core/PageRules.h"
 #include "interfaces/U_PublicInterface.h"
 #include "platform/bookmarks/SafeFileName.h"
 #include "platform/browser/TEmbeddedWB.h"
@@ -37,7 +38,7 @@ constexpr std::array<SaveChoice, 3> SaveChoices{{
     {"Web 档案，单个文件 (*.mht)", "mht", Request::MimeHtmlSaveFormat},
 }};
 
-// Room for an extension after a file name made from a title.
+// Room for an extension after a file name made from a page.
 constexpr int MaxNameBytes = 200;
 
 const SaveChoice &ChoiceOfFilter(const QString &Filter)
@@ -49,10 +50,10 @@ const SaveChoice &ChoiceOfFilter(const QString &Filter)
     return SaveChoices.front();
 }
 
-QString NameFromTitle(TFrmWeb *Page, const char *Suffix)
+QString FileNameOf(TFrmWeb *Page, const char *Suffix)
 {
-    return SafeFileNameComponent(Page->GetPageTitle(), MaxNameBytes) + QLatin1Char('.')
-        + QLatin1String(Suffix);
+    const QString name = PageRules::SaveName(Page->GetPageTitle(), Page->GetPageUrl());
+    return SafeFileNameComponent(name, MaxNameBytes) + QLatin1Char('.') + QLatin1String(Suffix);
 }
 
 // The engine writes a web archive, and the folder of a complete page's files, for their owner
@@ -104,7 +105,7 @@ void TSaveCommands::Ac_SaveAsExecute(TFrmWeb *Page)
         dialog.setDefaultSuffix(QLatin1String(ChoiceOfFilter(Filter).suffix));
     });
     dialog.setDefaultSuffix(QLatin1String(SaveChoices.front().suffix));
-    dialog.selectFile(NameFromTitle(Page, SaveChoices.front().suffix));
+    dialog.selectFile(FileNameOf(Page, SaveChoices.front().suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const Format form = ChoiceOfFilter(dialog.selectedNameFilter()).format;
@@ -116,7 +117,7 @@ void TSaveCommands::Ac_SaveAsExecute(TFrmWeb *Page)
 
 void TSaveCommands::Ac_SendPageEmailExecute(TFrmWeb *Page)
 {
-    const QString path = MailFolder() + QLatin1Char('/') + NameFromTitle(Page, "mht");
+    const QString path = MailFolder() + QLatin1Char('/') + FileNameOf(Page, "mht");
     SavePage(Page, path, Request::MimeHtmlSaveFormat, HandToMail);
 }
 

@@ -1,5 +1,7 @@
 #include "core/PageRules.h"
 
+#include <QFileInfo>
+#include <QUrl>
 #include <QtGlobal>
 
 namespace PageRules {
@@ -22,6 +24,33 @@ int TabImageLevel(int Progress, int ProgressMax)
     const qint64 tenths = (10 * qint64(Progress)) / ProgressMax;
     const qint64 level = tenths / 2;
     return level > Complete ? Complete : int(level);
+}
+
+namespace {
+
+// The engine titles a page without a title of its own with its address, shown without an
+// "http://" in front.
+bool IsMadeFromAddress(const QString &Title, const QUrl &Url)
+{
+    for (const QString &form : {Url.toString(), Url.toDisplayString()}) {
+        const qsizetype rest = form.indexOf(QLatin1String("://"));
+        if (Title == form || (rest > 0 && Title == form.mid(rest + 3)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString SaveName(const QString &Title, const QString &Address)
+{
+    const QUrl url(Address);
+    if (!Title.isEmpty() && !IsMadeFromAddress(Title, url))
+        return Title;
+    const QString last = QFileInfo(url.path()).completeBaseName();
+    if (!last.isEmpty())
+        return last;
+    return url.host().isEmpty() ? Title : url.host();
 }
 
 } // namespace PageRules

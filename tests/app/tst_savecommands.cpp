@@ -52,6 +52,8 @@ class TestSaveCommands : public ShellTestCase
 private Q_SLOTS:
     void saveAsWritesAPageThatLoadsAgain_data();
     void saveAsWritesAPageThatLoadsAgain();
+    void saveAsOffersANameFromThePage_data();
+    void saveAsOffersANameFromThePage();
     void savedPageFollowsTheUmask_data();
     void savedPageFollowsTheUmask();
     void saveAsWhereNoFileCanBeIsReported();
@@ -106,6 +108,34 @@ void TestSaveCommands::saveAsWritesAPageThatLoadsAgain()
     TFrmWeb *fresh = m_shell->Main().ActivePage();
     QVERIFY(ShellFixture::LoadAndWait(fresh, QUrl::fromLocalFile(path).toString()));
     QCOMPARE(fresh->GetPageTitle(), QStringLiteral("Saved Page"));
+}
+
+void TestSaveCommands::saveAsOffersANameFromThePage_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("titled") << QByteArray("<title>Saved: Page</title>") << "Saved_ Page.htm";
+    // Named as a person knows it, with one extension.
+    QTest::newRow("untitled") << QByteArray("<p>no title</p>") << "report.htm";
+}
+
+void TestSaveCommands::saveAsOffersANameFromThePage()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, offered);
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/docs/report.html"), "text/html", page);
+    QVERIFY(ShellFixture::LoadAndWait(m_shell->Main().ActivePage(),
+                                      server.Url(QStringLiteral("/docs/report.html")).toString()));
+    QString shown;
+    ModalAnswers modals({[&shown](QWidget *Modal) {
+        if (auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            shown = name->text();
+        Dismiss(Modal);
+    }});
+    m_shell->Action("Ac_SaveAs")->trigger();
+    QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QFileDialog")});
+    QCOMPARE(shown, offered);
 }
 
 void TestSaveCommands::savedPageFollowsTheUmask_data()

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void filterDisplayAddress();
     void tabImageLevel_data();
     void tabImageLevel();
+    void saveName_data();
+    void saveName();
 };
 
 void TestPageRules::filterDisplayAddress_data()
@@ -76,6 +78,41 @@ void TestPageRules::tabImageLevel()
     QFETCH(int, level);
 
     QCOMPARE(PageRules::TabImageLevel(progress, progressMax), level);
+}
+
+void TestPageRules::saveName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+
+    const QString page = QStringLiteral("http://127.0.0.1:8801/docs/page.html");
+    QTest::newRow("own title") << "Release notes" << page << "Release notes";
+    QTest::newRow("title like a host") << "example.org" << page << "example.org";
+    QTest::newRow("engine's title without the scheme")
+        << "127.0.0.1:8801/docs/page.html" << page << "page";
+    QTest::newRow("engine's title with the scheme") << page << page << "page";
+    QTest::newRow("no title yet") << "" << page << "page";
+    QTest::newRow("two dots keep the first") << ""
+                                             << "https://host/a.tar.gz?x=1"
+                                             << "a.tar";
+    QTest::newRow("folder address") << "host.example/"
+                                    << "http://host.example/"
+                                    << "host.example";
+    QTest::newRow("escaped address")
+        << QStringLiteral("host/文档.html") << "http://host/%E6%96%87%E6%A1%A3.html"
+        << QStringLiteral("文档");
+    QTest::newRow("nothing to go by") << "about:blank"
+                                      << "about:blank"
+                                      << "blank";
+}
+
+void TestPageRules::saveName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    QCOMPARE(PageRules::SaveName(title, address), name);
 }
 
 QTEST_GUILESS_MAIN(TestPageRules)
