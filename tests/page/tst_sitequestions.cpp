@@ -29,6 +29,7 @@ private Q_SLOTS:
     void featureIsAskedOnceAndRemembered();
     void loginSendsWhatWasTyped_data();
     void loginSendsWhatWasTyped();
+    void refusedLoginIsSaidWhenAskedAgain();
     void certificateErrorGoesBackUnlessThePersonGoesOn();
     void fullScreenIsGivenAndEscLeavesIt();
     void dialogsInARowCanBeStopped_data();
@@ -154,6 +155,51 @@ void TestSiteQuestions::loginSendsWhatWasTyped()
     QVERIFY2(seen.contains(QStringLiteral("127.0.0.1"))
                  && seen.contains(QStringLiteral("Staff only")),
              qPrintable(seen));
+}
+
+void TestSiteQuestions::refusedLoginIsSaidWhenAskedAgain()
+{
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/private"), "text/html", "<title>Inside</title>");
+    server.RequireLogin(QStringLiteral("/private"), "Staff only", "anna", "right");
+
+    struct Seen
+    {
+        bool refusedShown = false;
+        QString userName;
+        bool passwordFocused = false;
+    };
+    QList<Seen> seen;
+    const auto login = [&seen](const QString &Password) {
+        return [&seen, Password](QWidget *Modal) {
+            auto *refused = Modal->findChild<QLabel *>(QStringLiteral("refused"));
+            auto *user = Modal->findChild<QLineEdit *>(QStringLiteral("userName"));
+            auto *secret = Modal->findChild<QLineEdit *>(QStringLiteral("password"));
+            if (!refused || !user || !secret) {
+                TestSupport::Dismiss(Modal);
+                return;
+            }
+            seen.append({refused->isVisible(), user->text(), secret->hasFocus()});
+            if (user->text().isEmpty())
+                QTest::keyClicks(user, QStringLiteral("anna"));
+            secret->setFocus();
+            QTest::keyClicks(secret, Password);
+            QTest::keyClick(secret, Qt::Key_Return);
+        };
+    };
+    ModalAnswers answers({login(QStringLiteral("wrong")), login(QStringLiteral("right"))});
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    page->NavigatePage(server.Url(QStringLiteral("/private")).toString(), false);
+
+    QTRY_COMPARE_WITH_TIMEOUT(Title(page), QStringLiteral("Inside"), 20000);
+    QCOMPARE(answers.Seen().size(), 2);
+    QCOMPARE(seen.size(), 2);
+    QVERIFY(!seen[0].refusedShown);
+    QVERIFY(seen[0].userName.isEmpty());
+    // Asked again, the box says why and keeps the name, ready for the password.
+    QVERIFY(seen[1].refusedShown);
+    QCOMPARE(seen[1].userName, QStringLiteral("anna"));
+    QVERIFY(seen[1].passwordFocused);
 }
 
 // A certificate for 127.0.0.1 that no authority signed, made for the test.

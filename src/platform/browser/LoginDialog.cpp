@@ -21,6 +21,12 @@ TLoginDialog::TLoginDialog(const QString &Site, const QString &Realm, QWidget *p
     auto *explanation = new QLabel(text, this);
     explanation->setTextFormat(Qt::RichText);
     explanation->setWordWrap(true);
+    // Wide enough that a site's name and its words are read in a few lines, not a column.
+    explanation->setMinimumWidth(explanation->fontMetrics().averageCharWidth() * 48);
+    m_refused = new QLabel(QStringLiteral("用户名或密码不正确，请重新输入。"), this);
+    m_refused->setObjectName(QStringLiteral("refused"));
+    m_refused->setWordWrap(true);
+    m_refused->hide();
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("用户名(&U)："), m_userName);
@@ -34,6 +40,7 @@ TLoginDialog::TLoginDialog(const QString &Site, const QString &Realm, QWidget *p
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(explanation);
+    layout->addWidget(m_refused);
     layout->addLayout(fields);
     layout->addWidget(buttons);
 }
@@ -46,4 +53,11 @@ QString TLoginDialog::UserName() const
 QString TLoginDialog::Password() const
 {
     return m_password->text();
+}
+
+void TLoginDialog::SayRefused(const QString &UserName)
+{
+    m_refused->show();
+    m_userName->setText(UserName);
+    m_password->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 
 // Asks for the user name and password that a site or a proxy requires. The password is only
@@ -15,8 +16,11 @@ public:
 
     QString UserName() const;
     QString Password() const;
+    // Asking again after the site refused the login sent as UserName.
+    void SayRefused(const QString &UserName);
 
 private:
     QLineEdit *m_userName;
     QLineEdit *m_password;
+    QLabel *m_refused = nullptr;
 };

@@ -94,6 +94,7 @@ TSiteQuestions::TSiteQuestions(TWebPage *Page) : QObject(Page), m_page(Page)
                 AskForLogin(QStringLiteral("代理服务器 ") + ProxyHost, Authenticator->realm(),
                             Authenticator);
             });
+    connect(Page, &QWebEnginePage::loadFinished, this, [this] { m_loginSent.reset(); });
 }
 
 TSiteDecisions &TSiteQuestions::Decisions() const
@@ -208,9 +209,13 @@ void TSiteQuestions::AskForLogin(const QString &Site, const QString &Realm,
 {
     Q_EMIT m_page->DialogRequested();
     TLoginDialog dialog(Site, Realm, m_page->DialogParent());
-    if (dialog.exec() == QDialog::Accepted && m_page) {
+    if (m_loginSent && m_loginSent->site == Site && m_loginSent->realm == Realm)
+        dialog.SayRefused(m_loginSent->userName);
+    const QPointer<TSiteQuestions> self(this);
+    if (dialog.exec() == QDialog::Accepted && self && m_page) {
         Authenticator->setUser(dialog.UserName());
         Authenticator->setPassword(dialog.Password());
+        m_loginSent = TLoginSent{Site, Realm, dialog.UserName()};
     } else {
         // A null authenticator tells the engine the login was refused.
         *Authenticator = QAuthenticator();

@@ -9,6 +9,8 @@
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 
+#include <optional>
+
 class QAuthenticator;
 class QWebEngineProfile;
 class TWebPage;
@@ -68,4 +70,12 @@ private:
     TSiteDecisions &Decisions() const;
 
     QPointer<TWebPage> m_page;
+    // The login sent during the present load: asked again for the same, the site refused it.
+    struct TLoginSent
+    {
+        QString site;
+        QString realm;
+        QString userName;
+    };
+    std::optional<TLoginSent> m_loginSent;
 };
