@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6
     qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
     libqt6sql6-sqlite libsqlite3-dev libqt6opengl6-dev libgl-dev
-    xvfb xauth xdg-utils
+    xvfb xauth xdg-utils openbox x11-utils
     qt6-pdf-dev
     fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
     libbenchmark-dev

@@ -47,6 +47,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 constexpr int StatusBarHeight = 19;
@@ -155,10 +156,22 @@ void TFrmMain::setVisible(bool Visible)
     if (first) {
         m_shownOnce = true;
         FormShow();
+        KeepAskedState();
     }
     QMainWindow::setVisible(Visible);
     if (first)
         cobAddress->setFocus();
+}
+
+void TFrmMain::KeepAskedState()
+{
+    // The first page view gives the window the engine's kind of surface, for which Qt makes
+    // its native window anew, without the state asked for: a window manager would then place
+    // the window at its normal geometry instead of maximizing it.
+    QWindow *native = windowHandle();
+    const Qt::WindowStates asked = windowState() & ~Qt::WindowActive;
+    if (native && native->windowStates() != asked)
+        native->setWindowStates(asked);
 }
 
 void TFrmMain::FormShow()

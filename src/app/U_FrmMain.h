@@ -96,6 +96,7 @@ protected:
 
 private:
     void FormShow();
+    void KeepAskedState();
     void CompleteWindow();
     void AssignPictures();
     void CreateMenus();
