@@ -26,6 +26,8 @@ private Q_SLOTS:
     void entryGoneFromDiskLeavesOnDoubleClick();
     void nothingIsEditedInPlace();
     void rightClickSelects();
+    void followsChangesKeepingWhatIsOpenAndChosen();
+    void emptyFolderOffersToOpenOnceItHoldsSomething();
     void passesTheModelTester();
 
 private:
@@ -243,6 +245,58 @@ void TestFavoritesTree::rightClickSelects()
     Click(Qt::RightButton, zeta);
     QCOMPARE(m_view->currentIndex(), zeta);
     QVERIFY(m_view->selectionModel()->isSelected(zeta));
+}
+
+void TestFavoritesTree::followsChangesKeepingWhatIsOpenAndChosen()
+{
+    QAbstractItemModelTester tester(m_tree, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // 新闻 opened and 体育 in it chosen, with the mouse and keys, as a person leaves them.
+    Click(Qt::LeftButton, Child(Root(), QStringLiteral("新闻")));
+    QTest::keyClick(m_view->viewport(), Qt::Key_Right);
+    QTRY_VERIFY(m_view->isExpanded(Child(Root(), QStringLiteral("新闻"))));
+    Click(Qt::LeftButton, Child(Child(Root(), QStringLiteral("新闻")), QStringLiteral("体育")));
+
+    // Another program adds, removes and renames shortcuts in both folders.
+    const QString news = m_folder + QStringLiteral("/新闻");
+    QVERIFY(!FavoritesFolder::AddShortcut(m_folder, QStringLiteral("Beta"),
+                                          QStringLiteral("http://127.0.0.1/b"))
+                 .isEmpty());
+    QVERIFY(QFile::remove(m_folder + QStringLiteral("/zeta.url")));
+    QVERIFY(QFile::rename(m_folder + QStringLiteral("/Alpha.url"),
+                          m_folder + QStringLiteral("/Omega.url")));
+    QVERIFY(!FavoritesFolder::AddShortcut(news, QStringLiteral("足球"),
+                                          QStringLiteral("http://127.0.0.1/football"))
+                 .isEmpty());
+    QVERIFY(!FavoritesFolder::AddShortcut(news, QStringLiteral("Arts"),
+                                          QStringLiteral("http://127.0.0.1/arts"))
+                 .isEmpty());
+
+    QTRY_COMPARE(
+        Captions(*m_tree, Root()),
+        (QStringList{QStringLiteral("整理收藏夹"), QStringLiteral("导入收藏夹"),
+                     QStringLiteral("导出收藏夹"), QStringLiteral("Empty"), QStringLiteral("新闻"),
+                     QStringLiteral("Beta"), QStringLiteral("Omega")}));
+    const QModelIndex newsNode = Child(Root(), QStringLiteral("新闻"));
+    QTRY_COMPARE(Captions(*m_tree, newsNode),
+                 (QStringList{QStringLiteral("Inner"), QStringLiteral("Arts"),
+                              QStringLiteral("体育"), QStringLiteral("足球")}));
+    QVERIFY(m_view->isExpanded(newsNode));
+    QCOMPARE(m_view->currentIndex(), Child(newsNode, QStringLiteral("体育")));
+}
+
+void TestFavoritesTree::emptyFolderOffersToOpenOnceItHoldsSomething()
+{
+    const QModelIndex empty = Child(Root(), QStringLiteral("Empty"));
+    QVERIFY(!m_tree->hasChildren(empty));
+    QVERIFY(!FavoritesFolder::AddShortcut(m_folder + QStringLiteral("/Empty"),
+                                          QStringLiteral("Now"),
+                                          QStringLiteral("http://127.0.0.1/n"))
+                 .isEmpty());
+    QTRY_VERIFY(m_tree->hasChildren(empty));
+    // Opened with the keys, it shows what came in.
+    Click(Qt::LeftButton, empty);
+    QTest::keyClick(m_view->viewport(), Qt::Key_Right);
+    QTRY_COMPARE(Captions(*m_tree, empty), QStringList{QStringLiteral("Now")});
 }
 
 void TestFavoritesTree::passesTheModelTester()

@@ -1,6 +1,27 @@
 #include "platform/favorites/TFavoritesTree.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// The organize, import and export commands come first under the root.
+constexpr int CommandCount = 3;
+// A burst of changes, such as many files copied in, is read once.
+constexpr int RefreshDelayMs = 200;
+
+bool IsFolder(TFavoritesTree::TNodeType Type)
+{
+    return Type == TFavoritesTree::ntRoot || Type == TFavoritesTree::ntFolder
+        || Type == TFavoritesTree::ntLoadedFolder;
+}
+
+bool HoldsNothing(const QString &Path)
+{
+    return QDir(Path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
 
 struct TFavoritesTree::Node
 {
@@ -9,6 +30,7 @@ struct TFavoritesTree::Node
     QString path; // empty for the commands
     Node *parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
+    bool empty = false; // a folder not read yet that holds nothing offers nothing to open
 
     Node *Add(TNodeType Type, const QString &Caption, const QString &Path = QString())
     {
@@ -28,6 +50,11 @@ struct TFavoritesTree::Node
 TFavoritesTree::TFavoritesTree(QObject *parent)
     : QAbstractItemModel(parent), m_top(std::make_unique<Node>(ntRoot, QString()))
 {
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(RefreshDelayMs);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            &TFavoritesTree::FolderChanged);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &TFavoritesTree::RefreshChanged);
 }
 
 TFavoritesTree::~TFavoritesTree() = default;
@@ -41,11 +68,15 @@ void TFavoritesTree::SetFavoritesPath(const QString &Path)
 void TFavoritesTree::Reload()
 {
     beginResetModel();
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
     m_top->children.clear();
     Node *root = m_top->Add(ntRoot, QStringLiteral("收藏夹"), m_favoritesPath);
     root->Add(ntOrganize, QStringLiteral("整理收藏夹"));
     root->Add(ntImport, QStringLiteral("导入收藏夹"));
     root->Add(ntExport, QStringLiteral("导出收藏夹"));
+    if (QFileInfo(m_favoritesPath).isDir())
+        m_watcher.addPath(m_favoritesPath);
     AddEntries(root, FavoritesFolder::List(m_favoritesPath));
     endResetModel();
 }
@@ -54,7 +85,110 @@ void TFavoritesTree::AddEntries(Node *Folder, const FavoritesFolder::Listing &Li
 {
     // An unreadable folder simply shows as empty; the favorites menu says why it cannot be read.
     for (const FavoritesFolder::Entry &entry : Listing.entries)
-        Folder->Add(entry.isFolder ? ntFolder : ntShortcut, entry.name, entry.path);
+        Folder->children.push_back(MakeEntryNode(Folder, entry));
+}
+
+std::unique_ptr<TFavoritesTree::Node> TFavoritesTree::MakeEntryNode(
+    Node *Folder, const FavoritesFolder::Entry &Entry)
+{
+    auto node = std::make_unique<Node>(Entry.isFolder ? ntFolder : ntShortcut, Entry.name,
+                                       Entry.path, Folder);
+    if (Entry.isFolder) {
+        node->empty = HoldsNothing(Entry.path);
+        m_watcher.addPath(Entry.path);
+    }
+    return node;
+}
+
+void TFavoritesTree::InsertNode(Node *Folder, int Row, std::unique_ptr<Node> N)
+{
+    beginInsertRows(IndexOf(Folder), Row, Row);
+    Folder->children.insert(Folder->children.begin() + Row, std::move(N));
+    endInsertRows();
+}
+
+void TFavoritesTree::FolderChanged(const QString &Path)
+{
+    m_changedFolders.insert(Path);
+    m_refreshTimer.start();
+}
+
+void TFavoritesTree::RefreshChanged()
+{
+    const QSet<QString> changed = std::exchange(m_changedFolders, {});
+    for (const QString &path : changed) {
+        Node *folder = FolderNode(m_top.get(), path);
+        if (!folder)
+            continue;
+        if (folder->type == ntFolder)
+            RefreshUnread(folder);
+        else
+            Refresh(folder);
+    }
+}
+
+TFavoritesTree::Node *TFavoritesTree::FolderNode(Node *From, const QString &Path) const
+{
+    for (const std::unique_ptr<Node> &child : From->children) {
+        if (!IsFolder(child->type))
+            continue;
+        if (child->path == Path)
+            return child.get();
+        if (Node *inside = FolderNode(child.get(), Path))
+            return inside;
+    }
+    return nullptr;
+}
+
+void TFavoritesTree::Refresh(Node *Folder)
+{
+    const FavoritesFolder::Listing listing = FavoritesFolder::List(Folder->path);
+    const int first = Folder->type == ntRoot ? CommandCount : 0;
+    // Entries gone, and names that went from a folder to a shortcut or back, leave first.
+    QHash<QString, bool> wanted;
+    for (const FavoritesFolder::Entry &entry : listing.entries)
+        wanted.insert(entry.path, entry.isFolder);
+    for (int row = int(Folder->children.size()) - 1; row >= first; --row) {
+        Node *node = Folder->children[std::size_t(row)].get();
+        const auto kind = wanted.constFind(node->path);
+        if (kind == wanted.cend() || *kind != IsFolder(node->type))
+            RemoveNode(node);
+    }
+    // The rest keep their nodes, and with them what is expanded and selected, in the order of
+    // the listing; new entries come in where it has them.
+    for (qsizetype i = 0; i < listing.entries.size(); ++i) {
+        const FavoritesFolder::Entry &entry = listing.entries[i];
+        const int row = first + int(i);
+        Node *at =
+            row < int(Folder->children.size()) ? Folder->children[std::size_t(row)].get() : nullptr;
+        if (at && at->path == entry.path) {
+            if (at->caption != entry.name) {
+                at->caption = entry.name;
+                const QModelIndex index = IndexOf(at);
+                Q_EMIT dataChanged(index, index, {Qt::DisplayRole});
+            }
+            continue;
+        }
+        // An entry whose title now sorts it earlier leaves its old place.
+        for (std::size_t later = std::size_t(row) + 1; later < Folder->children.size(); ++later) {
+            if (Folder->children[later]->path == entry.path) {
+                RemoveNode(Folder->children[later].get());
+                break;
+            }
+        }
+        InsertNode(Folder, row, MakeEntryNode(Folder, entry));
+    }
+}
+
+void TFavoritesTree::RefreshUnread(Node *Folder)
+{
+    const bool empty = HoldsNothing(Folder->path);
+    if (empty == Folder->empty)
+        return;
+    // Whether it offers to open: the view asks again only on a new layout.
+    Q_EMIT layoutAboutToBeChanged();
+    Folder->empty = empty;
+    Q_EMIT layoutChanged();
 }
 
 void TFavoritesTree::Activate(const QModelIndex &Item)
@@ -92,10 +226,19 @@ void TFavoritesTree::Activate(const QModelIndex &Item)
 
 void TFavoritesTree::RemoveNode(Node *N)
 {
+    Unwatch(N);
     const int row = N->Row();
     beginRemoveRows(IndexOf(N->parent), row, row);
     N->parent->children.erase(N->parent->children.begin() + row);
     endRemoveRows();
+}
+
+void TFavoritesTree::Unwatch(const Node *N)
+{
+    if (N->type != ntRoot && IsFolder(N->type))
+        m_watcher.removePath(N->path);
+    for (const std::unique_ptr<Node> &child : N->children)
+        Unwatch(child.get());
 }
 
 TFavoritesTree::Node *TFavoritesTree::NodeOf(const QModelIndex &Index) const
@@ -133,8 +276,9 @@ int TFavoritesTree::columnCount(const QModelIndex &) const
 
 bool TFavoritesTree::hasChildren(const QModelIndex &parent) const
 {
-    // A folder not read yet offers to open, so that expanding it reads it.
-    return NodeOf(parent)->type == ntFolder || rowCount(parent) > 0;
+    // A folder not read yet offers to open, so that expanding it reads it, unless it is empty.
+    const Node *node = NodeOf(parent);
+    return (node->type == ntFolder && !node->empty) || rowCount(parent) > 0;
 }
 
 bool TFavoritesTree::canFetchMore(const QModelIndex &parent) const

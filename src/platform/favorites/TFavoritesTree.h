@@ -3,8 +3,11 @@
 #include "platform/favorites/FavoritesFolder.h"
 
 #include <QAbstractItemModel>
+#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QList>
+#include <QSet>
+#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
@@ -14,6 +17,8 @@
 // The favorites folder as a tree: the root "收藏夹" holding the organize, import and export
 // commands, then the folder's sub-folders and then its shortcuts. A sub-folder is read only when
 // it is first expanded or double-clicked, so a large folder costs nothing until it is opened.
+// The folders shown are watched: what any program changes in them shows within a moment, entry
+// by entry, so that what is expanded and selected stays so.
 class TFavoritesTree : public QAbstractItemModel
 {
     Q_OBJECT
@@ -72,10 +77,21 @@ private:
 
     Node *NodeOf(const QModelIndex &Index) const;
     QModelIndex IndexOf(Node *N) const;
-    static void AddEntries(Node *Folder, const FavoritesFolder::Listing &Listing);
+    void AddEntries(Node *Folder, const FavoritesFolder::Listing &Listing);
+    std::unique_ptr<Node> MakeEntryNode(Node *Folder, const FavoritesFolder::Entry &Entry);
+    void InsertNode(Node *Folder, int Row, std::unique_ptr<Node> N);
     void RemoveNode(Node *N);
+    void Unwatch(const Node *N);
+    void FolderChanged(const QString &Path);
+    void RefreshChanged();
+    Node *FolderNode(Node *From, const QString &Path) const;
+    void Refresh(Node *Folder);
+    void RefreshUnread(Node *Folder);
 
     QString m_favoritesPath;
+    QFileSystemWatcher m_watcher;
+    QSet<QString> m_changedFolders;
+    QTimer m_refreshTimer;
     std::unique_ptr<Node> m_top; // holds the root, so that the root has a parent like any node
     QList<QIcon> m_images;
     TImageIndexHandler m_imageIndex;
