@@ -29,10 +29,8 @@ void TOfflineCommands::Ac_OffLineExecute()
     // The mark has flipped already: it tells which way the person wants to go. Whatever the
     // answer, it then shows the state the program is in, never a state it is not in.
     const bool offline = m_command->isChecked();
-    const auto showTheState = qScopeGuard([this] {
-        const QSignalBlocker quiet(m_command);
-        m_command->setChecked(ConnectedState::Instance().IsOffline());
-    });
+    const auto showTheState =
+        qScopeGuard([this] { ShowState(ConnectedState::Instance().IsOffline()); });
     if (!m_pages.ActivePage())
         return;
     QMessageBox box(offline ? QMessageBox::Warning : QMessageBox::Information,
@@ -45,5 +43,8 @@ void TOfflineCommands::Ac_OffLineExecute()
 
 void TOfflineCommands::ShowState(bool Offline)
 {
+    // The state also changes without the command, from the button of a page refused offline.
+    const QSignalBlocker quiet(m_command);
+    m_command->setChecked(Offline);
     m_statusBar->SetPanelText(IndicatorPanel, Offline ? QStringLiteral("脱机") : QString());
 }

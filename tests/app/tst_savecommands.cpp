@@ -2,6 +2,7 @@
 #include "app/SaveCommands.h"
 #include "platform/browser/ConnectedState.h"
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/TIEAddress.h"
 #include "platform/controls/TStatusBar.h"
 #include "support/FakeProgram.h"
 #include "support/LoopbackServer.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void saveAsWhereNoFileCanBeIsReported();
     void sendPageAttachesAPrivateWebArchive();
     void offlineRefusesTheNetworkUntilOnlineAgain();
+    void offlinePageSaysWhyAndItsButtonGoesOnline();
     void cancelLeavesTheStateAndItsMark();
     void withoutAPageNothingChanges();
 
@@ -261,6 +263,60 @@ void TestSaveCommands::offlineRefusesTheNetworkUntilOnlineAgain()
     QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/served")).toString()));
     QCOMPARE(server.Requests(), QStringList{QStringLiteral("/served")});
     QCOMPARE(page->GetPageTitle(), QStringLiteral("Served"));
+}
+
+void TestSaveCommands::offlinePageSaysWhyAndItsButtonGoesOnline()
+{
+    const auto restore = qScopeGuard([] { ConnectedState::Instance().SetOffline(false); });
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/served"), "text/html", "<title>Served</title>");
+    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Local"), "<p>kept words</p>");
+    SwitchOffline(QMessageBox::Ok);
+    QVERIFY(ConnectedState::Instance().IsOffline());
+
+    // An address typed and entered, as a person does.
+    const QString address = server.Url(QStringLiteral("/served")).toString();
+    m_shell->AddressBox()->setFocus();
+    m_shell->AddressBox()->lineEdit()->selectAll();
+    QTest::keyClicks(m_shell->AddressBox(), address);
+    QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), QStringLiteral("脱机工作时无法打开此网页"),
+                              20000);
+    QTRY_COMPARE(m_shell->AddressBox()->CurrentAddress(), address);
+    QCOMPARE(server.Requests(), QStringList());
+
+    // A script's navigation is no click on the button: the program stays offline, and the
+    // page that says so comes again.
+    const QUrl shown = page->WebBrowser()->page()->url();
+    ShellFixture::RunScript(page, QStringLiteral("location.href = '%1'").arg(address));
+    QTRY_VERIFY(page->WebBrowser()->page()->url() != shown);
+
+    // The page's button (shown again) goes online and opens what was asked for.
+    QVariantList box;
+    QVERIFY(TestSupport::WaitUntil(
+        [&] {
+            box = ShellFixture::RunScript(
+                      page,
+                      QStringLiteral("(() => { const r = document.links[0]"
+                                     ".getBoundingClientRect();"
+                                     "return [r.x + r.width / 2, r.y + r.height / 2]; })()"))
+                      .toList();
+            return box.size() == 2;
+        },
+        20000));
+    QVERIFY(ConnectedState::Instance().IsOffline());
+    QCOMPARE(server.Requests(), QStringList());
+
+    // Clicked once: a clicked link takes the focus.
+    QVERIFY(m_shell->ClickInPage(
+        page, QPoint(box[0].toInt(), box[1].toInt()),
+        QStringLiteral(
+            "document.title == 'Served' || document.activeElement == document.links[0]")));
+    QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), QStringLiteral("Served"), 20000);
+    QVERIFY(!ConnectedState::Instance().IsOffline());
+    QVERIFY(!m_shell->Action("Ac_OffLine")->isChecked());
+    QCOMPARE(m_shell->StatusBar()->PanelText(TOfflineCommands::IndicatorPanel), QString());
+    QCOMPARE(server.Requests(), QStringList{QStringLiteral("/served")});
 }
 
 void TestSaveCommands::cancelLeavesTheStateAndItsMark()

@@ -30,3 +30,18 @@ bool ConnectedState::Allows(const QUrl &Url) const
 {
     return !m_offline || !IsNetworkScheme(Url.scheme());
 }
+
+QString ConnectedState::RefusedPage(const QUrl &Url, const QUrl &GoOnline)
+{
+    return QStringLiteral("<!DOCTYPE html>\n"
+                          "<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+                          "<title>脱机工作时无法打开此网页</title></head>\n"
+                          "<body><h1>脱机工作时无法打开此网页</h1>\n"
+                          "<p>Korvani 正在脱机工作，不会从网络打开“%1”。</p>\n"
+                          "<p><a href=\"%2\" style=\"display:inline-block;padding:4px 12px;"
+                          "border:1px solid #888;border-radius:3px;text-decoration:none\">%3</a>"
+                          "</p>\n</body></html>\n")
+        .arg(Url.toDisplayString().toHtmlEscaped(),
+             GoOnline.toString(QUrl::FullyEncoded).toHtmlEscaped(),
+             QString::fromUtf8(GoOnlineText));
+}

@@ -2,6 +2,7 @@
 
 #include "core/AddressInterpreter.h"
 #include "core/DownloadControl.h"
+#include "platform/browser/ConnectedState.h"
 #include "platform/browser/ContentFilter.h"
 #include "platform/browser/FullScreenView.h"
 #include "platform/browser/TWebPage.h"
@@ -86,6 +87,13 @@ void TEmbeddedWB::ConnectPage()
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this,
             &TEmbeddedWB::HandleNewWindowRequest);
+    // Shown once the engine is done refusing the navigation.
+    connect(
+        m_page, &TWebPage::RefusedOffline, this,
+        [this](const QUrl &Url, const QUrl &GoOnline) {
+            ShowStandIn(ConnectedState::RefusedPage(Url, GoOnline), Url.toDisplayString());
+        },
+        Qt::QueuedConnection);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             &TEmbeddedWB::HandleFullScreenRequest);
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, [this] {
@@ -174,18 +182,15 @@ void TEmbeddedWB::Navigate2(const QString &URL, int Flags)
     if (meant.kind == Interpretation::Kind::Address)
         target->m_page->load(meant.url);
     else
-        target->ShowNotAnAddress(URL.trimmed());
+        target->ShowStandIn(AddressInterpreter::NotAnAddressPage(URL.trimmed()), URL.trimmed());
 }
 
-void TEmbeddedWB::ShowNotAnAddress(const QString &Text)
+void TEmbeddedWB::ShowStandIn(const QString &Html, const QString &Address)
 {
-    // The page that says so stands where the document would: the address box shows the text
-    // as typed, so that it can be put right.
-    m_notAnAddress = NotAnAddressDocument{QUrl(QStringLiteral("data:text/html;charset=UTF-8,")
-                                               + QString::fromLatin1(QUrl::toPercentEncoding(
-                                                   AddressInterpreter::NotAnAddressPage(Text)))),
-                                          Text};
-    m_page->load(m_notAnAddress.url);
+    m_standIn = StandInDocument{QUrl(QStringLiteral("data:text/html;charset=UTF-8,")
+                                     + QString::fromLatin1(QUrl::toPercentEncoding(Html))),
+                                Address};
+    m_page->load(m_standIn.url);
 }
 
 void TEmbeddedWB::AskToClose()
@@ -249,8 +254,8 @@ QString TEmbeddedWB::DocumentUrl() const
 {
     if (!m_hasDocument)
         return QString();
-    if (!m_notAnAddress.url.isEmpty() && m_page->url() == m_notAnAddress.url)
-        return m_notAnAddress.text;
+    if (!m_standIn.url.isEmpty() && m_page->url() == m_standIn.url)
+        return m_standIn.address;
     return m_page->url().toDisplayString();
 }
 

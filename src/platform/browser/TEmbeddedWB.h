@@ -124,12 +124,15 @@ private:
     void RefusePopup(const QUrl &Url);
     bool HandleKey(QKeyEvent *event);
     bool HandleDrag(QEvent *event);
-    void ShowNotAnAddress(const QString &Text);
+    void ShowStandIn(const QString &Html, const QString &Address);
 
-    struct NotAnAddressDocument
+    // A page of ours that stands where the document asked for would be, and the address as
+    // it was asked for, which the address box shows so that it can be put right or asked for
+    // again.
+    struct StandInDocument
     {
         QUrl url;
-        QString text;
+        QString address;
     };
 
     const InternetSettings &m_settings;
@@ -142,7 +145,7 @@ private:
     bool m_closeAsked = false;
     // The status text of the load under way; empty when none is.
     QString m_loadingText;
-    NotAnAddressDocument m_notAnAddress;
+    StandInDocument m_standIn;
     QPointer<TFullScreenView> m_fullScreen;
     TPrintSettings m_printSettings;
 };

@@ -1,10 +1,13 @@
 #include "platform/browser/TWebPage.h"
 
+#include "platform/browser/ConnectedState.h"
 #include "platform/browser/SiteQuestions.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -24,11 +27,39 @@ TWebPage::TWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage
     new TSiteQuestions(this);
 }
 
-bool TWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
+bool TWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
-    // Frames are reported like the top-level document; no navigation is ever refused here.
+    // Frames are reported like the top-level document.
     Q_EMIT NavigationRequested(url);
-    return true;
+    if (!isMainFrame)
+        return true;
+    // Clicked twice, the button is still the button.
+    if (!m_goOnline.isEmpty() && url == m_goOnline) {
+        GoOnline();
+        return false;
+    }
+    return ConnectedState::Instance().Allows(url) || RefuseOffline(url);
+}
+
+bool TWebPage::RefuseOffline(const QUrl &Url)
+{
+    m_refusedOffline = Url;
+    const quint64 secret[2] = {QRandomGenerator::system()->generate64(),
+                               QRandomGenerator::system()->generate64()};
+    // A name that never resolves: were the button ever let through, it would lead nowhere.
+    m_goOnline =
+        QUrl(QStringLiteral("https://go-online.invalid/")
+             + QString::fromLatin1(
+                 QByteArray(reinterpret_cast<const char *>(secret), sizeof secret).toHex()));
+    Q_EMIT RefusedOffline(Url, m_goOnline);
+    return false;
+}
+
+void TWebPage::GoOnline()
+{
+    ConnectedState::Instance().SetOffline(false);
+    // Once the engine is done with the button's own navigation.
+    QTimer::singleShot(0, this, [this, url = m_refusedOffline] { load(url); });
 }
 
 void TWebPage::PersonNavigates()

@@ -46,6 +46,9 @@ Q_SIGNALS:
     void DialogRequested();
     // The person chose to stay on a page that asked before being left.
     void LeaveRefused();
+    // A document from the network was asked for while the program works offline; a page that
+    // says so should show, with a button that leads to GoOnline.
+    void RefusedOffline(const QUrl &Url, const QUrl &GoOnline);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -56,9 +59,15 @@ protected:
 
 private:
     bool AskToLeave();
+    bool RefuseOffline(const QUrl &Url);
+    void GoOnline();
 
     TScriptDialogs m_dialogs;
     TPageDownloads m_downloads;
     int m_toolBar = 1;
     bool m_askingToLeave = false;
+    QUrl m_refusedOffline;
+    // Where the refused page's button leads: it carries a secret that no other page can read
+    // from ours, so that only a click on that button takes the program online.
+    QUrl m_goOnline;
 };
