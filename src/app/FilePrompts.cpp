@@ -3,6 +3,7 @@
 #include "platform/favorites/FavoritesTransfer.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace FilePrompts {
 
@@ -21,7 +22,13 @@ QFileDialog *CreateDialog(QWidget *Form, const char *Name, QFileDialog::AcceptMo
 
 bool Run(QFileDialog *Dialog, QString &LocalPath)
 {
-    Dialog->selectFile(LocalPath);
+    const QFileInfo start(LocalPath);
+    // To open, a name that is not there would stand in the field with 打开 greyed out: the
+    // dialog starts in its folder instead.
+    if (Dialog->acceptMode() == QFileDialog::AcceptOpen && !start.isFile())
+        Dialog->setDirectory(start.path());
+    else
+        Dialog->selectFile(LocalPath);
     const bool chosen = Dialog->exec() == QDialog::Accepted && !Dialog->selectedFiles().isEmpty();
     LocalPath = chosen ? Dialog->selectedFiles().constFirst() : QString();
     return chosen;

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void exportAsksOnceBeforeReplacing_data();
     void exportAsksOnceBeforeReplacing();
     void importNamesWhatItLeftOut();
+    void importStartsInAFolderWithoutANameThatIsNotThere();
     void cancelledImportChangesNothing();
 
 private:
@@ -128,6 +129,24 @@ void TestFavoritesTransferUi::importNamesWhatItLeftOut()
     QCOMPARE(messages.at(1),
              QStringLiteral("导入收藏夹成功！已跳过 2 个无法打开的项目。"
                             "1 个收藏已在收藏夹中，没有重复导入。"));
+}
+
+void TestFavoritesTransferUi::importStartsInAFolderWithoutANameThatIsNotThere()
+{
+    QTRY_VERIFY(m_shell->Main().FavoritesMenu()->Menu());
+    QString typed;
+    QString folder;
+    ModalAnswers modals({[&](QWidget *Modal) {
+        if (auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            typed = name->text();
+        if (auto *dialog = qobject_cast<QFileDialog *>(Modal))
+            folder = dialog->directory().path();
+        Dismiss(Modal);
+    }});
+    Choose(QStringLiteral("导入收藏夹"));
+    QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QFileDialog")});
+    QCOMPARE(typed, QString());
+    QCOMPARE(folder, QDir::homePath());
 }
 
 // The import runs on a thread of its own: the window's events go on (the answers below come
