@@ -238,6 +238,8 @@ void TestDownloads::cancelledDownloadLeavesNoFile()
     QTest::mouseClick(cancel, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已取消"), DownloadTimeoutMs);
     QTRY_COMPARE(FilesIn(folder.path()), QStringList());
+    // The transfer itself ends: the server is left with no connection to send on.
+    QTRY_COMPARE(server.OpenConnections(), 0);
     QCOMPARE(m_shell->StatusBar()->PanelText(0), QStringLiteral("big.bin 下载已取消"));
     for (const QString &caption : {QStringLiteral("取消"), QStringLiteral("打开")})
         QVERIFY(!ListButton(caption)->isEnabled());

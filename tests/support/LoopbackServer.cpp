@@ -61,6 +61,14 @@ void LoopbackServer::incomingConnection(qintptr descriptor)
     addPendingConnection(socket);
 }
 
+int LoopbackServer::OpenConnections() const
+{
+    int open = 0;
+    for (const QTcpSocket *socket : findChildren<QTcpSocket *>())
+        open += socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+    return open;
+}
+
 QUrl LoopbackServer::Url(const QString &path) const
 {
     const QString scheme = m_usesTls ? QStringLiteral("https") : QStringLiteral("http");

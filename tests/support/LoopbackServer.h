@@ -31,6 +31,8 @@ public:
     QUrl Url(const QString &path) const;
     // The paths asked for so far, in order.
     QStringList Requests() const { return m_requests; }
+    // The connections that the other side has not closed yet.
+    int OpenConnections() const;
 
 protected:
     void incomingConnection(qintptr descriptor) override;
