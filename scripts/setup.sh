@@ -7,6 +7,7 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libqt6svg6
     qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
+    qt6-tools-dev qt6-l10n-tools
     libqt6sql6-sqlite libsqlite3-dev libqt6opengl6-dev libgl-dev
     xvfb xauth xdg-utils openbox x11-utils
     qt6-pdf-dev

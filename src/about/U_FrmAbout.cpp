@@ -1,6 +1,7 @@
 #include "about/U_FrmAbout.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
@@ -51,7 +52,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     connect(link, &QLabel::linkActivated, this,
             [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new QPushButton(QCoreApplication::translate("Korvani", "OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setGeometry(95, 152, 82, 25);
     ok->setDefault(true);

@@ -6,6 +6,7 @@
 #include "platform/controls/TStatusBar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -33,10 +34,12 @@ void TOfflineCommands::Ac_OffLineExecute()
         qScopeGuard([this] { ShowState(ConnectedState::Instance().IsOffline()); });
     if (!m_pages.ActivePage())
         return;
-    QMessageBox box(offline ? QMessageBox::Warning : QMessageBox::Information,
-                    offline ? QStringLiteral("Warning") : QStringLiteral("Information"),
-                    QString::fromLatin1(offline ? OfflineQuestion : OnlineQuestion),
-                    QMessageBox::Ok | QMessageBox::Cancel, m_window);
+    QMessageBox box(
+        offline ? QMessageBox::Warning : QMessageBox::Information,
+        offline ? QCoreApplication::translate("Korvani", "Warning")
+                : QCoreApplication::translate("Korvani", "Information"),
+        QCoreApplication::translate("Korvani", offline ? OfflineQuestion : OnlineQuestion),
+        QMessageBox::Ok | QMessageBox::Cancel, m_window);
     if (box.exec() == QMessageBox::Ok)
         ConnectedState::Instance().SetOffline(offline);
 }

@@ -16,8 +16,11 @@ class TOfflineCommands : public QObject
     Q_OBJECT
 
 public:
-    static constexpr auto OfflineQuestion = "You are choosing to work Offline!";
-    static constexpr auto OnlineQuestion = "You are choosing to work Online";
+    // Shown through the interface's translation, as every English text of the source is.
+    static constexpr auto OfflineQuestion =
+        QT_TRANSLATE_NOOP("Korvani", "You are choosing to work Offline!");
+    static constexpr auto OnlineQuestion =
+        QT_TRANSLATE_NOOP("Korvani", "You are choosing to work Online");
     static constexpr int IndicatorPanel = 2;
 
     TOfflineCommands(const TCommands &Commands, TPageList &Pages, TStatusBar *StatusBar,

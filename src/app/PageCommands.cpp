@@ -13,6 +13,7 @@
 #include "platform/shell/ErrorReport.h"
 #include "platform/shell/MailHandOff.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -112,9 +113,11 @@ void TPageCommands::Ac_CurPageExecute(TFrmWeb *Page)
         Page->NavigatePage(exported, false);
         return;
     }
-    QMessageBox::information(m_window, QString::fromLatin1(ApplicationTitle),
-                             QStringLiteral("We can not locate the file, sorry.\nPlease use "
-                                            "\"Open URL\" in the toolbar to locate the file"));
+    QMessageBox::information(
+        m_window, QString::fromLatin1(ApplicationTitle),
+        QCoreApplication::translate("Korvani",
+                                    "We can not locate the file, sorry.\nPlease use "
+                                    "\"Open URL\" in the toolbar to locate the file"));
 }
 
 void TPageCommands::Ac_SendUrlEmailExecute(TFrmWeb *Page)
@@ -141,7 +144,7 @@ void TPageCommands::Ac_SendShotCutExecute(TFrmWeb *Page)
                       + InternetShortcut::OwnSection(content),
                   answer == TExisting::Replace)
             .isEmpty())
-        throw ShellError(QStringLiteral("Cannot create file %1").arg(path));
+        throw ShellError(QCoreApplication::translate("Korvani", "Cannot create file %1").arg(path));
 }
 
 TPageCommands::TExisting TPageCommands::AskAboutExisting(const QString &Path)

@@ -11,6 +11,7 @@
 #include "platform/shell/ErrorReport.h"
 #include "platform/shell/MailHandOff.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -71,10 +72,12 @@ void GiveUsualModes(const QString &Path, Request::SavePageFormat Format)
 void HandToMail(const QString &Path)
 {
     // Each option is its own argument, never read by a shell.
-    const QStringList arguments{
-        QStringLiteral("--subject"), QString::fromLatin1(TSaveCommands::MailSubject),
-        QStringLiteral("--body"),    QString::fromLatin1(TSaveCommands::MailBody),
-        QStringLiteral("--attach"),  Path};
+    const QStringList arguments{QStringLiteral("--subject"),
+                                QCoreApplication::translate("Korvani", TSaveCommands::MailSubject),
+                                QStringLiteral("--body"),
+                                QCoreApplication::translate("Korvani", TSaveCommands::MailBody),
+                                QStringLiteral("--attach"),
+                                Path};
     MailHandOff::Send(arguments);
 }
 

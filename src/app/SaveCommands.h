@@ -23,10 +23,10 @@ class TSaveCommands : public QObject
     Q_OBJECT
 
 public:
-    static constexpr auto MailSubject =
-        "My dear friend, I am sending you this web page please have a look.";
+    static constexpr auto MailSubject = QT_TRANSLATE_NOOP(
+        "Korvani", "My dear friend, I am sending you this web page please have a look.");
     // xdg-email writes each line end as CR LF itself.
-    static constexpr auto MailBody = "Hi,\n\nwith best regards";
+    static constexpr auto MailBody = QT_TRANSLATE_NOOP("Korvani", "Hi,\n\nwith best regards");
 
     TSaveCommands(const TCommands &Commands, TPageList &Pages, IMainUiHandler &Ui, QWidget *Window);
     ~TSaveCommands() override;

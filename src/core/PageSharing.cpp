@@ -2,14 +2,17 @@
 
 #include "platform/bookmarks/SafeFileName.h"
 
+#include <QCoreApplication>
+
 namespace PageSharing {
 
 QUrl MailLink(const QString &Title, const QString &Address)
 {
-    const QString body = QStringLiteral("I found ") + Title + QStringLiteral("    In: ") + Address
-        + QStringLiteral("   Please Have A look");
-    const QByteArray link =
-        "mailto:?subject=" + QUrl::toPercentEncoding(QStringLiteral("Check this site"))
+    const QString body =
+        QCoreApplication::translate("Korvani", "I found %1    In: %2   Please Have A look")
+            .arg(Title, Address);
+    const QByteArray link = "mailto:?subject="
+        + QUrl::toPercentEncoding(QCoreApplication::translate("Korvani", "Check this site"))
         + "&body=" + QUrl::toPercentEncoding(body);
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QListView>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -89,7 +90,7 @@ TFrmSideBar::TFrmSideBar(const QString &FavoritesPath, THistorySource *History, 
     });
     // The caption names the window only while it floats; docked, the grabber needs none.
     connect(this, &QDockWidget::topLevelChanged, this, [this](bool Floating) {
-        setWindowTitle(Floating ? QStringLiteral("FrmSideBar") : QString());
+        setWindowTitle(Floating ? QCoreApplication::translate("Korvani", "FrmSideBar") : QString());
     });
     Favorites()->SetFavoritesPath(FavoritesPath);
     AssignPictures();

@@ -6,7 +6,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTextStream>
+#include <QTranslator>
 
 namespace {
 
@@ -47,20 +49,24 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Korvani"));
+    // The command-line parser's own words (usage, options, errors) in Chinese too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Lists, imports and exports Korvani's favorites.\n\n"
-        "  list           show every folder and favorite\n"
-        "  import FILE    read an HTML bookmark file into a sub-folder named after it\n"
-        "  export FILE    write all favorites to an HTML bookmark file"));
+    parser.setApplicationDescription(
+        QStringLiteral("列出、导入和导出 Korvani 的收藏夹。\n\n"
+                       "  list           列出每个文件夹和收藏\n"
+                       "  import 文件    把 HTML 书签文件读入以它命名的子文件夹\n"
+                       "  export 文件    把全部收藏写入 HTML 书签文件"));
     parser.addHelpOption();
     const QCommandLineOption folderOption(QStringLiteral("folder"),
-                                          QStringLiteral("Use DIR as the favorites folder."),
-                                          QStringLiteral("DIR"), FavoritesFolder::DefaultPath());
+                                          QStringLiteral("以“文件夹”作为收藏夹文件夹。"),
+                                          QStringLiteral("文件夹"), FavoritesFolder::DefaultPath());
     parser.addOption(folderOption);
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("list, import or export"));
+    parser.addPositionalArgument(QStringLiteral("命令"), QStringLiteral("list、import 或 export"));
     parser.process(application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -86,10 +92,15 @@ int main(int argc, char *argv[])
             : FavoritesTransfer::ExportFile(folder, file);
         if (!result.ok)
             return Fail(result.error);
-        Out() << (command == QLatin1String("import") ? "imported " : "exported ") << result.items
-              << " items\n";
+        const bool import = command == QLatin1String("import");
+        Out() << (import ? QStringLiteral("已导入 %1 项。") : QStringLiteral("已导出 %1 项。"))
+                     .arg(result.items)
+              << "\n";
+        if (result.duplicates > 0)
+            Out() << QStringLiteral("%1 个收藏已在收藏夹中，没有重复导入。").arg(result.duplicates)
+                  << "\n";
         if (result.skipped > 0)
-            Out() << "skipped " << result.skipped << " items that open nothing\n";
+            Out() << QStringLiteral("已跳过 %1 个无法打开的项目。").arg(result.skipped) << "\n";
         return 0;
     }
     Err() << parser.helpText();

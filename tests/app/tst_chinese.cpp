@@ -7,10 +7,12 @@
 #include <QAccessible>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QWebEnginePage>
 
 #include <memory>
@@ -60,6 +62,21 @@ QString OpenButton(ShellFixture &)
     return dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open)->text();
 }
 
+// The type the file dialog's list gives a folder; Qt's own catalogue lacks it.
+QString FolderType(ShellFixture &)
+{
+    QTemporaryDir parent;
+    QDir(parent.path()).mkdir(QStringLiteral("sub"));
+    QFileDialog dialog(nullptr, QString(), parent.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!model)
+        return QString();
+    const QModelIndex type = model->index(parent.filePath(QStringLiteral("sub")), 2);
+    TestSupport::WaitUntil([&type] { return !type.data().toString().isEmpty(); });
+    return type.data().toString();
+}
+
 QWebEnginePage *PageOf(ShellFixture &shell)
 {
     return shell.Main().ActivePage()->WebBrowser()->page();
@@ -107,6 +124,7 @@ void TestChinese::qtTexts_data()
         << TextOf(MessageBoxButton<QMessageBox::No>) << QStringLiteral("否(&N)");
     QTest::newRow("file dialog Look in") << TextOf(LookInLabel) << QStringLiteral("查找范围：");
     QTest::newRow("file dialog Open") << TextOf(OpenButton) << QStringLiteral("打开(&O)");
+    QTest::newRow("file dialog folder type") << TextOf(FolderType) << QStringLiteral("文件夹");
     QTest::newRow("engine Back") << TextOf(EngineAction<QWebEnginePage::Back>)
                                  << QStringLiteral("后退");
     QTest::newRow("engine Copy") << TextOf(EngineAction<QWebEnginePage::Copy>)

@@ -162,9 +162,10 @@ void TestPageCommands::currentPageOpensTheExportedFavorites()
         Dismiss(Modal);
     }});
     m_shell->Action("Ac_CurPage")->trigger();
+    // It points to the command that does open a file.
     QCOMPARE(told,
-             QStringLiteral("Korvani2006|We can not locate the file, sorry.\nPlease use "
-                            "\"Open URL\" in the toolbar to locate the file"));
+             QStringLiteral("Korvani2006|对不起，找不到这个文件。\n"
+                            "请用“文件”菜单中的“打开”找到它。"));
     QCOMPARE(page->GetPageTitle(), QStringLiteral("Before"));
 
     QFile exported(QDir::homePath() + QStringLiteral("/newbook.htm"));
@@ -282,8 +283,8 @@ void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()
     const QUrl link = QUrl::fromEncoded(lines.constFirst(), QUrl::StrictMode);
     QCOMPARE(link.scheme(), QStringLiteral("mailto"));
     QCOMPARE(QUrlQuery(link).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
-             QStringLiteral("I found Tom & Jerry? #1    In: ") + page->GetPageUrl()
-                 + QStringLiteral("   Please Have A look"));
+             QStringLiteral("我发现了“Tom & Jerry? #1”，网址：") + page->GetPageUrl()
+                 + QStringLiteral("，请看一看。"));
 }
 
 void TestPageCommands::mailProgramRefusalIsReported()

@@ -219,8 +219,9 @@ void TestSaveCommands::sendPageAttachesAPrivateWebArchive()
     QList<QByteArray> given = arguments.readAll().split('\0');
     QCOMPARE(given.takeLast(), QByteArray()); // after the last NUL
     QCOMPARE(given.size(), 6);
-    const QList<QByteArray> options{"--subject", TSaveCommands::MailSubject, "--body",
-                                    "Hi,\n\nwith best regards", "--attach"};
+    const QList<QByteArray> options{
+        "--subject", QStringLiteral("亲爱的朋友，我给您发来这个网页，请看一看。").toUtf8(),
+        "--body", QStringLiteral("您好，\n\n此致\n敬礼").toUtf8(), "--attach"};
     QCOMPARE(given.mid(0, 5), options);
     const QFileInfo attached(QString::fromUtf8(given.at(5)));
     QVERIFY2(attached.isFile(), given.at(5).constData());
@@ -242,8 +243,9 @@ void TestSaveCommands::offlineRefusesTheNetworkUntilOnlineAgain()
     TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Local"), "<p>kept words</p>");
     QAction *command = m_shell->Action("Ac_OffLine");
 
+    // The source's English question, in the interface's Chinese.
     QCOMPARE(SwitchOffline(QMessageBox::Ok),
-             QString::fromLatin1(TOfflineCommands::OfflineQuestion));
+             QStringLiteral("您选择了脱机工作！脱机时，网页只能从本机打开，不会连接网络。"));
     QVERIFY(command->isChecked());
     QCOMPARE(m_shell->StatusBar()->PanelText(TOfflineCommands::IndicatorPanel),
              QStringLiteral("脱机"));
@@ -257,7 +259,8 @@ void TestSaveCommands::offlineRefusesTheNetworkUntilOnlineAgain()
         m_shell->LoadTitled(QStringLiteral("Still Local"), "<p>kept words</p>")->GetPageTitle(),
         QStringLiteral("Still Local"));
 
-    QCOMPARE(SwitchOffline(QMessageBox::Ok), QString::fromLatin1(TOfflineCommands::OnlineQuestion));
+    QCOMPARE(SwitchOffline(QMessageBox::Ok),
+             QStringLiteral("您选择了联机工作。网页将重新从网络打开。"));
     QVERIFY(!command->isChecked());
     QCOMPARE(m_shell->StatusBar()->PanelText(TOfflineCommands::IndicatorPanel), QString());
     QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/served")).toString()));
@@ -324,7 +327,7 @@ void TestSaveCommands::cancelLeavesTheStateAndItsMark()
     const auto restore = qScopeGuard([] { ConnectedState::Instance().SetOffline(false); });
     m_shell->LoadTitled(QStringLiteral("Local"), "<p>kept words</p>");
     QCOMPARE(SwitchOffline(QMessageBox::Cancel),
-             QString::fromLatin1(TOfflineCommands::OfflineQuestion));
+             QCoreApplication::translate("Korvani", TOfflineCommands::OfflineQuestion));
     // The mark goes back to what holds: still online.
     QVERIFY(!m_shell->Action("Ac_OffLine")->isChecked());
     QVERIFY(!ConnectedState::Instance().IsOffline());

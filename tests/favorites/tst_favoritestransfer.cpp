@@ -483,7 +483,10 @@ void TestFavoritesTransfer::commandLineTool()
                                + Link(QStringLiteral("Query"), QStringLiteral("place:sort=8"))));
     QString output;
     QCOMPARE(run({QStringLiteral("import"), book}, &output), 0);
-    QVERIFY2(output.contains(QStringLiteral("skipped 1 ")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("已跳过 1 个")), qPrintable(output));
+    // The same file again adds nothing it already holds, and says so.
+    QCOMPARE(run({QStringLiteral("import"), book}, &output), 0);
+    QVERIFY2(output.contains(QStringLiteral("1 个收藏已在收藏夹中")), qPrintable(output));
     QCOMPARE(run({QStringLiteral("list")}, &output), 0);
     QVERIFY2(output.contains(QStringLiteral("cli/"))
                  && output.contains(QStringLiteral("http://example.cn/")),

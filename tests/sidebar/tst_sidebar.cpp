@@ -168,7 +168,7 @@ void TestSideBar::floatingCollapsesTheDockAndRefusesClose()
     QTRY_COMPARE(PageAreaLeft(), 0);
     QVERIFY(bar->isWindow());
     QVERIFY(bar->windowFlags().testFlag(Qt::Tool));
-    QCOMPARE(bar->windowTitle(), QStringLiteral("FrmSideBar"));
+    QCOMPARE(bar->windowTitle(), QStringLiteral("侧栏"));
 
     QVERIFY(!bar->close());
     QVERIFY(bar->isVisible());
