@@ -456,8 +456,8 @@ void TestFavoritesMenu::importAndExportRememberTheirFiles()
                    "<DT><A HREF=\"http://127.0.0.1:9/\">Local</A>\n</DL><p>\n");
     bookFile.close();
 
-    QCOMPARE(ChooseFile(Entry(Built(), QStringLiteral("导入收藏夹")), book),
-             QDir::homePath() + QStringLiteral("/newbook.htm"));
+    // The first import offers no file that is not there, only the home folder.
+    QCOMPARE(ChooseFile(Entry(Built(), QStringLiteral("导入收藏夹")), book), QString());
     QVERIFY(QFileInfo(m_folder + QStringLiteral("/我的书签/Local.url")).isFile());
     QVERIFY(MenuLists(QStringLiteral("我的书签")));
 
