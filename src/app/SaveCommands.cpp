@@ -7,6 +7,7 @@
 #include "core/PageRules.h"
 #include "interfaces/U_PublicInterface.h"
 #include "platform/bookmarks/SafeFileName.h"
+#include "platform/browser/DownloadFiles.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/shell/ErrorReport.h"
 #include "platform/shell/MailHandOff.h"
@@ -108,6 +109,8 @@ void TSaveCommands::Ac_SaveAsExecute(TFrmWeb *Page)
         dialog.setDefaultSuffix(QLatin1String(ChoiceOfFilter(Filter).suffix));
     });
     dialog.setDefaultSuffix(QLatin1String(SaveChoices.front().suffix));
+    // Where saved pages are looked for, not wherever the program happened to be started.
+    dialog.setDirectory(DownloadFiles::Folder());
     dialog.selectFile(FileNameOf(Page, SaveChoices.front().suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -130,14 +131,19 @@ void TestSaveCommands::saveAsOffersANameFromThePage()
     QVERIFY(ShellFixture::LoadAndWait(m_shell->Main().ActivePage(),
                                       server.Url(QStringLiteral("/docs/report.html")).toString()));
     QString shown;
-    ModalAnswers modals({[&shown](QWidget *Modal) {
+    QString folder;
+    ModalAnswers modals({[&](QWidget *Modal) {
         if (auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
             shown = name->text();
+        if (auto *dialog = qobject_cast<QFileDialog *>(Modal))
+            folder = dialog->directory().path();
         Dismiss(Modal);
     }});
     m_shell->Action("Ac_SaveAs")->trigger();
     QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QFileDialog")});
     QCOMPARE(shown, offered);
+    // It starts in the download folder, not wherever the program was started.
+    QCOMPARE(folder, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
 }
 
 void TestSaveCommands::savedPageFollowsTheUmask_data()

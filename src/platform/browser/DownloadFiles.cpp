@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -26,6 +27,13 @@ namespace DownloadFiles {
 QString SafeName(const QString &Suggested)
 {
     return SafeFileNameComponent(Suggested, MaxNameBytes);
+}
+
+QString Folder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString TemporaryPath(const QString &FinalPath)

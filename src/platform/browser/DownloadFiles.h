@@ -10,6 +10,10 @@ namespace DownloadFiles {
 // dot, nothing a file system refuses.
 QString SafeName(const QString &Suggested);
 
+// The person's download folder, made when it is not there yet, so that a save dialog can
+// always start in it.
+QString Folder();
+
 // Where the file is written until it is complete: "<name>.part" in the same folder, numbered
 // when that is taken.
 QString TemporaryPath(const QString &FinalPath);

@@ -5,12 +5,10 @@
 #include "platform/browser/SiteQuestions.h"
 #include "platform/browser/TWebPage.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
@@ -198,10 +196,7 @@ QString TDownloadList::AskWhere(const Request *Download)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    // The folder is offered even before anything was ever downloaded.
-    QDir().mkpath(folder);
-    dialog.setDirectory(folder);
+    dialog.setDirectory(DownloadFiles::Folder());
     // A saved page suggests no name of its own, only the file the engine would write.
     const QString suggested = Download->suggestedFileName().isEmpty()
         ? Download->downloadFileName()
