@@ -21,5 +21,7 @@ export ASAN_OPTIONS="detect_leaks=1:new_delete_type_mismatch=0:max_free_fill_siz
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
 cd "$build"
+# The engine's tests spend part of their time waiting on its timers and paints: one program
+# more than there are cores keeps the cores busy (on two cores about 92 s instead of 121 s).
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 --output-junit junit.xml \
-    --parallel "$(nproc)" || { "$root/scripts/failed-checks.sh" "$build"; exit 1; }
+    --parallel "$(($(nproc) + 1))" || { "$root/scripts/failed-checks.sh" "$build"; exit 1; }
