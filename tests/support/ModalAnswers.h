@@ -47,22 +47,29 @@ protected:
     void timerEvent(QTimerEvent *) override
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || !modal->isVisible())
+        // A window whose answer is still running (it opened another, answered and closed
+        // since) is in front again, not anew.
+        if (!modal || modal == m_last || !modal->isVisible() || m_answering.contains(modal))
             return;
         m_last = modal;
         m_seen.append(QString::fromLatin1(modal->metaObject()->className()));
         const ModalAnswer answer = m_answers.isEmpty() ? Dismiss : m_answers.takeFirst();
         // Answered from the event loop rather than from this timer, which does not fire again
         // until its handler returns: a window that the answer itself brings up is answered too.
-        QTimer::singleShot(0, this, [answer, modal = QPointer<QWidget>(modal)] {
-            if (modal)
-                answer(modal);
+        QTimer::singleShot(0, this, [this, answer, modal = QPointer<QWidget>(modal)] {
+            if (!modal)
+                return;
+            QWidget *answered = modal;
+            m_answering.append(answered);
+            answer(answered);
+            m_answering.removeOne(answered);
         });
     }
 
 private:
     QList<ModalAnswer> m_answers;
     QPointer<QWidget> m_last;
+    QList<QWidget *> m_answering; // only compared, never used: an answer may delete its window
     QStringList m_seen;
 };
 
