@@ -43,5 +43,5 @@ QString ConnectedState::RefusedPage(const QUrl &Url, const QUrl &GoOnline)
                           "</p>\n</body></html>\n")
         .arg(Url.toDisplayString().toHtmlEscaped(),
              GoOnline.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-             QString::fromUtf8(GoOnlineText));
+             QStringLiteral("联机并打开此网页"));
 }

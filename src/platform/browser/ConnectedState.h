@@ -20,7 +20,6 @@ public:
     bool Allows(const QUrl &Url) const;
     // The page shown instead of Url while offline, with a button that leads to GoOnline.
     static QString RefusedPage(const QUrl &Url, const QUrl &GoOnline);
-    static constexpr const char *GoOnlineText = "联机并打开此网页";
 
 Q_SIGNALS:
     void Changed(bool Offline);
