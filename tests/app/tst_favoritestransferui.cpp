@@ -136,13 +136,7 @@ void TestFavoritesTransferUi::importStartsInAFolderWithoutANameThatIsNotThere()
     QTRY_VERIFY(m_shell->Main().FavoritesMenu()->Menu());
     QString typed;
     QString folder;
-    ModalAnswers modals({[&](QWidget *Modal) {
-        if (auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            typed = name->text();
-        if (auto *dialog = qobject_cast<QFileDialog *>(Modal))
-            folder = dialog->directory().path();
-        Dismiss(Modal);
-    }});
+    ModalAnswers modals({TestSupport::NoteFileDialogStart(&typed, &folder)});
     Choose(QStringLiteral("导入收藏夹"));
     QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QFileDialog")});
     QCOMPARE(typed, QString());

@@ -34,13 +34,6 @@ bool HasFocusInside(QWidget *widget)
     return focus && (focus == widget || widget->isAncestorOf(focus));
 }
 
-void TypeAddress(ShellFixture &shell, const QString &address)
-{
-    shell.AddressBox()->setFocus();
-    shell.AddressBox()->lineEdit()->selectAll();
-    QTest::keyClicks(shell.AddressBox(), address);
-}
-
 } // namespace
 
 class TestFrmMain : public ShellTestCase
@@ -260,7 +253,7 @@ void TestFrmMain::enterLoadsALocalPageInTheActivePage()
     TFrmWeb *page = m_shell->Main().ActivePage();
     QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
 
-    TypeAddress(*m_shell, url.toLocalFile());
+    m_shell->TypeAddress(url.toLocalFile());
     QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
 
     QVERIFY(loaded.wait(20000));
@@ -279,7 +272,7 @@ void TestFrmMain::goButtonGoesToWhatTheBoxShows()
     TFrmWeb *page = m_shell->Main().ActivePage();
     QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
 
-    TypeAddress(*m_shell, url.toString());
+    m_shell->TypeAddress(url.toString());
     QTest::mouseClick(m_shell->Main().findChild<QToolButton *>(QStringLiteral("btnAddress")),
                       Qt::LeftButton);
 
@@ -306,7 +299,7 @@ void TestFrmMain::goWithoutAPageOpensOne()
     QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("Korvani2007"));
 
     m_shell->Action("Ac_Back")->trigger();
-    TypeAddress(*m_shell, url.toString());
+    m_shell->TypeAddress(url.toString());
     QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
 
     TFrmWeb *opened = m_shell->Main().ActivePage();
@@ -541,7 +534,7 @@ void TestFrmMain::aSlowPictureKeepsThePageLoading()
     server.AddRoute(QStringLiteral("/late.png"), "image/png", QByteArray(64, 'x'), 3000);
     TFrmWeb *page = m_shell->Main().ActivePage();
     QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
-    TypeAddress(*m_shell, server.Url(QStringLiteral("/page")).toString());
+    m_shell->TypeAddress(server.Url(QStringLiteral("/page")).toString());
     QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
 
     // The engine reports nearly everything loaded long before the picture arrives; until it

@@ -132,13 +132,7 @@ void TestSaveCommands::saveAsOffersANameFromThePage()
                                       server.Url(QStringLiteral("/docs/report.html")).toString()));
     QString shown;
     QString folder;
-    ModalAnswers modals({[&](QWidget *Modal) {
-        if (auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            shown = name->text();
-        if (auto *dialog = qobject_cast<QFileDialog *>(Modal))
-            folder = dialog->directory().path();
-        Dismiss(Modal);
-    }});
+    ModalAnswers modals({TestSupport::NoteFileDialogStart(&shown, &folder)});
     m_shell->Action("Ac_SaveAs")->trigger();
     QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QFileDialog")});
     QCOMPARE(shown, offered);
@@ -285,9 +279,7 @@ void TestSaveCommands::offlinePageSaysWhyAndItsButtonGoesOnline()
 
     // An address typed and entered, as a person does.
     const QString address = server.Url(QStringLiteral("/served")).toString();
-    m_shell->AddressBox()->setFocus();
-    m_shell->AddressBox()->lineEdit()->selectAll();
-    QTest::keyClicks(m_shell->AddressBox(), address);
+    m_shell->TypeAddress(address);
     QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), QStringLiteral("脱机工作时无法打开此网页"),
                               20000);

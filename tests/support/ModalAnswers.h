@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -85,6 +87,18 @@ inline ModalAnswer AnswerMessage(QMessageBox::StandardButton Button, QString *Te
         }
         *Text = box->text();
         QTest::mouseClick(box->button(Button), Qt::LeftButton);
+    };
+}
+
+// Notes where a file dialog starts (the name in its field and its folder), then closes it.
+inline ModalAnswer NoteFileDialogStart(QString *Name, QString *Folder)
+{
+    return [Name, Folder](QWidget *Modal) {
+        if (auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            *Name = name->text();
+        if (auto *dialog = qobject_cast<QFileDialog *>(Modal))
+            *Folder = dialog->directory().path();
+        Dismiss(Modal);
     };
 }
 

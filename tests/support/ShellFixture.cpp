@@ -6,6 +6,7 @@
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -112,6 +113,13 @@ QAction *ShellFixture::Action(const char *name) const
 TFrmWeb *ShellFixture::PageOfTab(int index) const
 {
     return static_cast<TFrmWeb *>(Tabs()->Page(index));
+}
+
+void ShellFixture::TypeAddress(const QString &Address)
+{
+    AddressBox()->setFocus();
+    AddressBox()->lineEdit()->selectAll();
+    QTest::keyClicks(AddressBox(), Address);
 }
 
 bool ShellFixture::ChooseFromMenu(const QString &menuCaption, const QString &entry)

@@ -46,6 +46,10 @@ public:
     QAction *Action(const char *name) const;
     TFrmWeb *PageOfTab(int index) const;
 
+    // Types Address into the address box over what it shows, as a person does; Enter is left
+    // to the test.
+    void TypeAddress(const QString &Address);
+
     // Opens the menu bar's menu with this caption by clicking it, then clicks its entry, as a
     // person does with the mouse. False when either cannot be found or shown.
     bool ChooseFromMenu(const QString &menuCaption, const QString &entry);
