@@ -47,6 +47,7 @@ private Q_SLOTS:
     void exportThenImportGivesTheSameTree();
     void firefoxExportComesBackTheSame();
     void importTwiceAddsNothingAndMergesFolders();
+    void untitledLinkKeepsItsEmptyTitle();
     void stoppedImportLeavesTheFolderAsItWas_data();
     void stoppedImportLeavesTheFolderAsItWas();
     void stoppedExportWritesNothing();
@@ -94,14 +95,17 @@ const char FirefoxExport[] = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
 </DL>
 )";
 
-// One line per node, folders first as the favorites folder lists them: "F|title|modified" or
-// "L|title|address|added|modified" (a folder's added date is its file's birth, not kept).
+// One line per node, folders first as the favorites folder lists them: "F|title|added|modified"
+// or "L|title|address|added|modified".
 void AppendOutline(const BookmarkNode &folder, int depth, QString &out)
 {
     for (const BookmarkNode &node : folder.children) {
         out += QString(depth * 2, u' ');
         if (node.kind == BookmarkNode::Kind::Folder)
-            out += QStringLiteral("F|%1|%2\n").arg(node.title).arg(node.lastModified);
+            out += QStringLiteral("F|%1|%2|%3\n")
+                       .arg(node.title)
+                       .arg(node.addDate)
+                       .arg(node.lastModified);
         else
             out += QStringLiteral("L|%1|%2|%3|%4\n")
                        .arg(node.title, node.url)
@@ -352,11 +356,11 @@ void TestFavoritesTransfer::firefoxExportComesBackTheSame()
     QCOMPARE(
         Outline(again.root.children.first()),
         QStringLiteral(
-            "F|Bookmarks Toolbar|1700001200\n"
+            "F|Bookmarks Toolbar|1700001100|1700001200\n"
             "  L|Firefox 下载|https://www.mozilla.org/zh-CN/firefox/|1700001300|1700001400\n"
             "  L|Keyword: %s|https://example.com/search?q=%s|1700001500|1700001600\n"
-            "F|Work: <projects> / 2024|1700000900\n"
-            "  F|Deeper|1700000600\n"
+            "F|Work: <projects> / 2024|1700000010|1700000900\n"
+            "  F|Deeper|1700000500|1700000600\n"
             "    L|Docs | a/b|https://docs.example.org/a/b.html#sec-2|1700000700|1700000800\n"
             "  L|Search: \"a b\" & more?|https://example.com/search?q=a%20b&lang=zh|1700000100|"
             "1700000200\n"
@@ -380,6 +384,8 @@ void TestFavoritesTransfer::importTwiceAddsNothingAndMergesFolders()
     const auto second = FavoritesTransfer::ImportFile(book, m_favorites, QStringLiteral("book"));
     QVERIFY2(second.ok, qPrintable(second.error));
     QCOMPARE(second.duplicates, 2);
+    // The folder it joined was there already: nothing was added.
+    QCOMPARE(second.items, 0);
     QCOMPARE(TestSupport::FileTree(m_favorites), once);
 
     // A later file with the same folders: what is new joins them; a link of the same title and
@@ -393,11 +399,49 @@ void TestFavoritesTransfer::importTwiceAddsNothingAndMergesFolders()
         m_favorites, QStringLiteral("book"));
     QVERIFY2(third.ok, qPrintable(third.error));
     QCOMPARE(third.duplicates, 0);
+    QCOMPARE(third.items, 2);
     QCOMPARE(TestSupport::FileTree(m_favorites),
              QStringList({QStringLiteral("book"), QStringLiteral("book/News"),
                           QStringLiteral("book/News/Daily (2).url"),
                           QStringLiteral("book/News/Daily.url"),
                           QStringLiteral("book/News/Weekly.url"), QStringLiteral("book/Top.url")}));
+}
+
+void TestFavoritesTransfer::untitledLinkKeepsItsEmptyTitle()
+{
+    const QString folder = m_favorites + QStringLiteral("/u");
+    const auto titles = [&] {
+        QStringList out;
+        for (const BookmarkNode &node : FavoritesTransfer::ReadTree(folder).children)
+            out << node.title + u'=' + node.url;
+        out.sort();
+        return out;
+    };
+    const QString book = WriteFile(
+        QStringLiteral("untitled.htm"),
+        BookmarkFile(Link(QString(), QStringLiteral("http://untitled.cn/"))
+                     + Link(QStringLiteral("未命名"), QStringLiteral("http://named.cn/"))));
+    const auto first = FavoritesTransfer::ImportFile(book, m_favorites, QStringLiteral("u"));
+    QVERIFY2(first.ok, qPrintable(first.error));
+    QCOMPARE(first.items, 2);
+    // Its file needs a name; the favorite keeps the empty title it had, and is known again.
+    QCOMPARE(titles(),
+             QStringList({QStringLiteral("=http://untitled.cn/"),
+                          QStringLiteral("未命名=http://named.cn/")}));
+    const auto again = FavoritesTransfer::ImportFile(book, m_favorites, QStringLiteral("u"));
+    QCOMPARE(again.duplicates, 2);
+    QCOMPARE(again.items, 0);
+
+    // Renamed, it has the title it was given last.
+    QString untitled;
+    for (const FavoritesFolder::Entry &entry : FavoritesFolder::List(folder).entries) {
+        if (FavoritesFolder::ReadShortcutUrl(entry.path) == QStringLiteral("http://untitled.cn/"))
+            untitled = entry.path;
+    }
+    QVERIFY(!FavoritesFolder::Rename(untitled, QStringLiteral("Later")).isEmpty());
+    QCOMPARE(titles(),
+             QStringList({QStringLiteral("Later=http://untitled.cn/"),
+                          QStringLiteral("未命名=http://named.cn/")}));
 }
 
 void TestFavoritesTransfer::stoppedImportLeavesTheFolderAsItWas_data()
@@ -486,7 +530,9 @@ void TestFavoritesTransfer::commandLineTool()
     QVERIFY2(output.contains(QStringLiteral("已跳过 1 个")), qPrintable(output));
     // The same file again adds nothing it already holds, and says so.
     QCOMPARE(run({QStringLiteral("import"), book}, &output), 0);
-    QVERIFY2(output.contains(QStringLiteral("1 个收藏已在收藏夹中")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("已导入 0 项"))
+                 && output.contains(QStringLiteral("1 个收藏已在收藏夹中")),
+             qPrintable(output));
     QCOMPARE(run({QStringLiteral("list")}, &output), 0);
     QVERIFY2(output.contains(QStringLiteral("cli/"))
                  && output.contains(QStringLiteral("http://example.cn/")),

@@ -231,6 +231,29 @@ QString Title(const QFileInfo &Info)
                                                                                      : shown;
 }
 
+QString GivenTitle(const Entry &Shortcut, const InternetShortcut::Shortcut &Content)
+{
+    const bool givenNone = Content.title.isEmpty() && !Content.title.isNull();
+    return givenNone && IsNameFor(Shortcut.info.fileName(), QString(), ShortcutSuffix, MaxNameBytes)
+        ? QString()
+        : Shortcut.name;
+}
+
+qint64 KeptAddDate(const QString &Folder)
+{
+    return InternetShortcut::ReadValue(ReadFolderInfo(Folder), InternetShortcut::OwnSectionName,
+                                       "Added")
+        .toLongLong();
+}
+
+bool KeepAddDate(const QString &Folder, qint64 AddDate)
+{
+    const QByteArray ini =
+        InternetShortcut::WithValue(ReadFolderInfo(Folder), InternetShortcut::OwnSectionName,
+                                    "Added", QByteArray::number(AddDate));
+    return WriteWhole(QDir(Folder).filePath(FolderInfoName), ini, true);
+}
+
 QString FreeName(const QString &Folder, const QString &Base, const QString &Extension)
 {
     return FreeNameExcept(Folder, Base, Extension, QString());

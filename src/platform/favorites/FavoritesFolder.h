@@ -42,6 +42,14 @@ InternetShortcut::Shortcut ReadShortcut(const QString &FilePath);
 // A folder keeps its title in its desktop.ini, as Windows does. The file is opened only when the
 // name may be a rewritten one.
 QString Title(const QFileInfo &Info);
+// The title a shortcut was given, with Content read from it: empty where it was given none,
+// though its name (and so Title) shows a stand-in for one.
+QString GivenTitle(const Entry &Shortcut, const InternetShortcut::Shortcut &Content);
+// When a folder was first added, as kept in its desktop.ini beside its title: a file system
+// cannot be told a folder's creation time, so an imported folder keeps the date its file gave.
+// 0 when none is kept.
+qint64 KeptAddDate(const QString &Folder);
+bool KeepAddDate(const QString &Folder, qint64 AddDate);
 
 // Changes to the folder, each confined to it: a title always becomes one safe file-name
 // component, and an existing entry is never overwritten (a name in use, also ignoring case,

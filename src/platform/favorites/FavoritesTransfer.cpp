@@ -93,8 +93,10 @@ QSet<std::pair<QString, QString>> LinksIn(const QString &Path)
 {
     QSet<std::pair<QString, QString>> links;
     for (const FavoritesFolder::Entry &entry : FavoritesFolder::List(Path).entries) {
-        if (!entry.isFolder)
-            links.insert({FavoritesFolder::ReadShortcut(entry.path).url, entry.name});
+        if (!entry.isFolder) {
+            const InternetShortcut::Shortcut shortcut = FavoritesFolder::ReadShortcut(entry.path);
+            links.insert({shortcut.url, FavoritesFolder::GivenTitle(entry, shortcut)});
+        }
     }
     return links;
 }
@@ -122,13 +124,17 @@ public:
                 return false;
             if (child.kind == BookmarkNode::Kind::Folder) {
                 const QString target = FavoritesFolder::CreateFolder(Path, child.title);
-                if (target.isEmpty())
+                if (target.isEmpty()
+                    || (child.addDate != 0 && !FavoritesFolder::KeepAddDate(target, child.addDate)))
                     return false;
                 names.Add(QFileInfo(target).fileName());
-                if (!Write(child, target, folders.value(child.title)))
+                const QString existing = folders.value(child.title);
+                if (!Write(child, target, existing))
                     return false;
                 SetModificationTime(target, ModificationTime(child));
-                ++m_written;
+                // A folder that joins one of the same title adds only what it brings.
+                if (existing.isEmpty())
+                    ++m_written;
             } else if (!links.isEmpty()
                        && links.contains(
                            {QString::fromLatin1(StoredAddress(child.url)), child.title})) {
@@ -235,6 +241,8 @@ bool ReadInto(BookmarkNode &Folder, const QString &Path, QStringList &Ancestors,
             if (canonical.isEmpty() || Ancestors.contains(canonical))
                 continue;
             node.kind = BookmarkNode::Kind::Folder;
+            if (const qint64 added = FavoritesFolder::KeptAddDate(entry.path); added != 0)
+                node.addDate = added;
             Ancestors.append(canonical);
             const bool whole = ReadInto(node, entry.path, Ancestors, Stop, Read);
             Ancestors.removeLast();
@@ -245,6 +253,7 @@ bool ReadInto(BookmarkNode &Folder, const QString &Path, QStringList &Ancestors,
             if (shortcut.url.isEmpty())
                 continue;
             node.kind = BookmarkNode::Kind::Link;
+            node.title = FavoritesFolder::GivenTitle(entry, shortcut);
             node.url = shortcut.url;
             if (shortcut.addDate != 0)
                 node.addDate = shortcut.addDate;

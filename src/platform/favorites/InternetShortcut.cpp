@@ -108,8 +108,6 @@ bool SameName(QByteArrayView a, QByteArrayView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-const QByteArray OwnSectionName = QByteArrayLiteral("Korvani");
-
 } // namespace
 
 QString ReadUrl(const QByteArray &data)
@@ -134,7 +132,9 @@ QString ReadValue(const QByteArray &Data, QByteArrayView Section, QByteArrayView
         if (!found && SameName(section, Section) && SameName(key, Key))
             found = value;
     });
-    return found ? QString::fromUtf8(*found) : QString();
+    if (!found)
+        return QString();
+    return found->isEmpty() ? QStringLiteral("") : QString::fromUtf8(*found);
 }
 
 QByteArray WithValue(const QByteArray &Data, QByteArrayView Section, QByteArrayView Key,
@@ -189,10 +189,9 @@ QByteArray Write(const QString &Url)
 
 QByteArray OwnSection(const Shortcut &Content)
 {
-    QByteArray out = '[' + OwnSectionName + "]\r\n";
-    const QString title = StoredTitle(Content.title);
-    if (!title.isEmpty())
-        out += "Title=" + title.toUtf8() + "\r\n";
+    QByteArray out = '[' + OwnSectionName.toByteArray() + "]\r\n";
+    // Written even when empty: an empty title is one the favorite was given, not a missing one.
+    out += "Title=" + StoredTitle(Content.title).toUtf8() + "\r\n";
     if (Content.addDate != 0)
         out += "Added=" + QByteArray::number(Content.addDate) + "\r\n";
     return out;

@@ -8,6 +8,9 @@
 // address under URL=, as Windows writes them.
 namespace InternetShortcut {
 
+// The section of ours that other readers of these INI files pass over.
+inline constexpr QByteArrayView OwnSectionName = "Korvani";
+
 // What a shortcut file holds: its address, and what we keep beside it for ourselves.
 struct Shortcut
 {
@@ -39,8 +42,8 @@ QString ReadUrl(const QByteArray &data);
 QByteArray Write(const QString &Url);
 
 // INI-style files of the same shape (desktop.ini too): the first value of Key in Section, the
-// names ignoring case, as UTF-8; and Data with that value set to Value, CRLF line ends, the
-// section added at the end when missing.
+// names ignoring case, as UTF-8 (null when the key is missing, empty when its value is); and
+// Data with that value set to Value, CRLF line ends, the section added at the end when missing.
 QString ReadValue(const QByteArray &Data, QByteArrayView Section, QByteArrayView Key);
 QByteArray WithValue(const QByteArray &Data, QByteArrayView Section, QByteArrayView Key,
                      const QByteArray &Value);
