@@ -1,8 +1,8 @@
 #include "app/FilePrompts.h"
 
 #include "platform/favorites/FavoritesTransfer.h"
+#include "platform/shell/TFileDialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace FilePrompts {
@@ -11,9 +11,8 @@ namespace {
 
 QFileDialog *CreateDialog(QWidget *Form, const char *Name, QFileDialog::AcceptMode Mode)
 {
-    auto *dialog = new QFileDialog(Form);
+    auto *dialog = new TFileDialog(Form);
     dialog->setObjectName(QString::fromLatin1(Name));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(Mode);
     dialog->setNameFilters(
         {QStringLiteral("Html文件(*.htm *.html)"), QStringLiteral("所有文件(*)")});

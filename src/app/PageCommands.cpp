@@ -12,11 +12,11 @@
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/shell/ErrorReport.h"
 #include "platform/shell/MailHandOff.h"
+#include "platform/shell/TFileDialog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,8 +88,7 @@ void TPageCommands::Ac_ViewSourceExecute(TFrmWeb *Page)
 void TPageCommands::Ac_OpenExecute(TFrmWeb *Page)
 {
     if (!m_openDialog) {
-        m_openDialog = new QFileDialog(m_window, QString::fromLatin1(OpenDialogTitle));
-        m_openDialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_openDialog = new TFileDialog(m_window, QString::fromLatin1(OpenDialogTitle));
         m_openDialog->setFileMode(QFileDialog::ExistingFile);
         // The filter's name promises shortcuts too: they are listed, and open their address.
         m_openDialog->setNameFilter(QStringLiteral(

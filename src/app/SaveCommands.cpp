@@ -11,9 +11,9 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/shell/ErrorReport.h"
 #include "platform/shell/MailHandOff.h"
+#include "platform/shell/TFileDialog.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -97,8 +97,7 @@ TSaveCommands::~TSaveCommands() = default;
 
 void TSaveCommands::Ac_SaveAsExecute(TFrmWeb *Page)
 {
-    QFileDialog dialog(m_window, QStringLiteral("另存为"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    TFileDialog dialog(m_window, QStringLiteral("另存为"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
     for (const SaveChoice &choice : SaveChoices)

@@ -3,7 +3,9 @@
 #include "page/U_WebForm.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TStatusBar.h"
+#include "platform/shell/TFileDialog.h"
 
+#include <QAbstractProxyModel>
 #include <QAccessible>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QWebEnginePage>
 
 #include <memory>
@@ -45,8 +48,8 @@ template<QMessageBox::StandardButton Button> QString MessageBoxButton(ShellFixtu
 
 std::unique_ptr<QFileDialog> OpenDialog()
 {
-    auto dialog = std::make_unique<QFileDialog>(nullptr, QString(), QDir::tempPath());
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    auto dialog = std::make_unique<TFileDialog>(nullptr);
+    dialog->setDirectory(QDir::tempPath());
     return dialog;
 }
 
@@ -62,19 +65,42 @@ QString OpenButton(ShellFixture &)
     return dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open)->text();
 }
 
-// The type the file dialog's list gives a folder; Qt's own catalogue lacks it.
-QString FolderType(ShellFixture &)
+// What the file dialog's list shows in Column for the entry Name that Make makes in an empty
+// folder, as the list's view reads it.
+QString FileListText(void (*Make)(const QDir &Folder, const QString &Name), int Column)
 {
     QTemporaryDir parent;
-    QDir(parent.path()).mkdir(QStringLiteral("sub"));
-    QFileDialog dialog(nullptr, QString(), parent.path());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    auto *model = dialog.findChild<QFileSystemModel *>();
-    if (!model)
+    Make(QDir(parent.path()), QStringLiteral("sub"));
+    TFileDialog dialog(nullptr);
+    dialog.setDirectory(parent.path());
+    auto *files = dialog.findChild<QFileSystemModel *>();
+    auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!files || !list)
         return QString();
-    const QModelIndex type = model->index(parent.filePath(QStringLiteral("sub")), 2);
-    TestSupport::WaitUntil([&type] { return !type.data().toString().isEmpty(); });
-    return type.data().toString();
+    const QModelIndex file = files->index(parent.filePath(QStringLiteral("sub")), Column);
+    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(list->model());
+    const QModelIndex shown = proxy ? proxy->mapFromSource(file) : file;
+    TestSupport::WaitUntil([&shown] { return !shown.data().toString().isEmpty(); });
+    return shown.data().toString();
+}
+
+// The type the list gives a folder; Qt's own catalogue lacks it.
+QString FolderType(ShellFixture &)
+{
+    return FileListText([](const QDir &Folder, const QString &Name) { Folder.mkdir(Name); }, 2);
+}
+
+// The date the list gives a file last changed on 13 December 2026 at 12:05: a system locale
+// in English or "C" would write "13 Dec 2026".
+QString FileDate(ShellFixture &)
+{
+    const auto make = [](const QDir &Folder, const QString &Name) {
+        QFile file(Folder.filePath(Name));
+        if (file.open(QIODevice::WriteOnly))
+            file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(12, 5)),
+                             QFileDevice::FileModificationTime);
+    };
+    return FileListText(make, 3);
 }
 
 QWebEnginePage *PageOf(ShellFixture &shell)
@@ -125,6 +151,7 @@ void TestChinese::qtTexts_data()
     QTest::newRow("file dialog Look in") << TextOf(LookInLabel) << QStringLiteral("查找范围：");
     QTest::newRow("file dialog Open") << TextOf(OpenButton) << QStringLiteral("打开(&O)");
     QTest::newRow("file dialog folder type") << TextOf(FolderType) << QStringLiteral("文件夹");
+    QTest::newRow("file dialog date") << TextOf(FileDate) << QStringLiteral("2026/12/13 12:05");
     QTest::newRow("engine Back") << TextOf(EngineAction<QWebEnginePage::Back>)
                                  << QStringLiteral("后退");
     QTest::newRow("engine Copy") << TextOf(EngineAction<QWebEnginePage::Copy>)

@@ -4,8 +4,8 @@
 #include "platform/browser/DownloadsWindow.h"
 #include "platform/browser/SiteQuestions.h"
 #include "platform/browser/TWebPage.h"
+#include "platform/shell/TFileDialog.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -191,9 +191,8 @@ bool TDownloadList::PageMayDownload(const Request *Download)
 
 QString TDownloadList::AskWhere(const Request *Download)
 {
-    QFileDialog dialog(m_window, QStringLiteral("保存文件"));
+    TFileDialog dialog(m_window, QStringLiteral("保存文件"));
     dialog.setObjectName(QStringLiteral("SaveDownload"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(DownloadFiles::Folder());
