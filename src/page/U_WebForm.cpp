@@ -126,6 +126,7 @@ void TFrmWeb::ActivatePage()
         m_host.frame->addSubWindow(m_subWindow);
     }
     m_subWindow->showMaximized();
+    m_subWindow->setEnabled(true);
     m_host.frame->setActiveSubWindow(m_subWindow);
 }
 
@@ -140,6 +141,9 @@ void TFrmWeb::MdiChildActivated(QMdiSubWindow *Window)
     if (!Window)
         return;
     const bool active = Window == m_subWindow;
+    // A page behind the one in front stays out of the keyboard's way round the window: the Tab
+    // key, or a focused widget that hides, would give it the focus and so bring it to the front.
+    m_subWindow->setEnabled(active);
     if (active && !m_formActive) {
         m_formActive = true;
         FormActivate();

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void goWithoutAPageOpensOne();
     void backgroundPageLeavesTheShellAlone();
     void switchingPagesMirrorsTheNewPage();
+    void tabGoesIntoThePageInFrontOnly();
     void statusShowsWhatThePageInFrontIsDoing();
     void otherCommandStatesAreIgnored();
     void guardedCommandsReportFailureAsFalse();
@@ -365,6 +366,29 @@ void TestFrmMain::switchingPagesMirrorsTheNewPage()
     QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("2 - Korvani2007"));
     QCOMPARE(m_shell->AddressBox()->CurrentAddress(), first->GetPageUrl());
     QVERIFY(first->GetPageUrl().contains(QStringLiteral("#top")));
+}
+
+void TestFrmMain::tabGoesIntoThePageInFrontOnly()
+{
+    const QUrl page = m_shell->WriteFile(QStringLiteral("page.html"), "<p>page</p>");
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(ShellFixture::WaitForLoad(m_shell->Main().OpenPage(page.toString(), false)));
+    const int last = 3;
+    QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(last).center());
+    TFrmWeb *inFront = m_shell->PageOfTab(last);
+    QTRY_COMPARE(m_shell->Main().ActivePage(), inFront);
+
+    QTest::keyClick(&m_shell->Main(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(HasFocusInside(m_shell->AddressBox()));
+    // Tab by Tab from the address box, the keyboard reaches the page in front; the pages behind
+    // it are not on the way, or the first of them would come to the front.
+    for (int presses = 0; presses < 10 && !inFront->isAncestorOf(QApplication::focusWidget());
+         ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(m_shell->Main().ActivePage(), inFront);
+    }
+    QVERIFY(inFront->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(m_shell->Tabs()->TabIndex(), last);
 }
 
 void TestFrmMain::statusShowsWhatThePageInFrontIsDoing()
