@@ -16,6 +16,8 @@
 
 namespace {
 constexpr int LoadTimeoutMs = 20000;
+// How long a click in a page is given to show before it is taken as lost and made again.
+constexpr int ClickEffectMs = 1000;
 
 // Tests browse files and 127.0.0.1 only: any other network address is refused before the
 // engine looks it up, so no test ever sends traffic off this machine.
@@ -148,10 +150,13 @@ bool ShellFixture::ClickInPage(TFrmWeb *page, const QPoint &point, const QString
 {
     QWindow *window = m_main->windowHandle();
     const QPoint inWindow = page->WebBrowser()->mapTo(m_main.get(), point);
+    // A click that did reach the document may show only after the script's answer: each is
+    // given a moment before the next, or one link would be followed twice.
     return TestSupport::WaitUntil(
         [&] {
             QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
-            return RunScript(page, done).toBool();
+            return TestSupport::WaitUntil([&] { return RunScript(page, done).toBool(); },
+                                          ClickEffectMs);
         },
         LoadTimeoutMs);
 }
