@@ -8,9 +8,10 @@ build="${KORVANI_ASAN_BUILD_DIR:-$root/build-asan}"
 sanitizers="$root/tests/sanitizers"
 
 "$root/scripts/setup.sh"
-# -O1 keeps the reports' stacks close to the source at a bearable speed.
+# -O1 keeps the reports' stacks close to the source at a bearable speed; their lines need only
+# the line tables.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DKORVANI_SANITIZE=ON -DKORVANI_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
