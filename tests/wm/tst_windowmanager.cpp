@@ -1,4 +1,7 @@
+#include "sidebar/U_SideBar.h"
 #include "support/ShellTestCase.h"
+
+#include <QAbstractButton>
 
 #include <QScreen>
 #include <QWindow>
@@ -11,6 +14,7 @@ class TestWindowManager : public ShellTestCase
 
 private Q_SLOTS:
     void startsMaximizedAndRestoresToItsNormalSize();
+    void floatingSideBarStaysOnTheScreen();
 };
 
 void TestWindowManager::startsMaximizedAndRestoresToItsNormalSize()
@@ -23,6 +27,38 @@ void TestWindowManager::startsMaximizedAndRestoresToItsNormalSize()
     main.showNormal();
     QTRY_COMPARE(main.size(), TFrmMain::NormalGeometry.size());
     QVERIFY(!(main.windowHandle()->windowStates() & Qt::WindowMaximized));
+}
+
+void TestWindowManager::floatingSideBarStaysOnTheScreen()
+{
+    // A window low on the screen, whose docked side bar floats where it was docked.
+    TFrmMain &main = m_shell->Main();
+    const QRect screen = main.screen()->availableGeometry();
+    QTRY_COMPARE(main.frameGeometry().size(), screen.size());
+    main.showNormal();
+    QTRY_COMPARE(main.size(), TFrmMain::NormalGeometry.size());
+    main.move(screen.left() + 50, screen.bottom() - main.height() / 2);
+    QTRY_VERIFY(main.geometry().bottom() > screen.bottom());
+    QTest::keyClick(&main, Qt::Key_H, Qt::ControlModifier);
+    auto *bar = main.findChild<TFrmSideBar *>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+
+    // Floated from the float button in its title, as a person does: the whole of it, frame
+    // and title included, is on the screen, where it can be taken and moved.
+    auto *floatButton =
+        bar->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_floatbutton"));
+    QVERIFY(floatButton);
+    QTest::mouseClick(floatButton, Qt::LeftButton);
+    QTRY_VERIFY(bar->isFloating() && bar->isVisible());
+    QTRY_VERIFY2(screen.contains(bar->frameGeometry()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3x%4 on a screen of %5x%6")
+                                .arg(bar->frameGeometry().x())
+                                .arg(bar->frameGeometry().y())
+                                .arg(bar->frameGeometry().width())
+                                .arg(bar->frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
 }
 
 KORVANI_TEST_MAIN(TestWindowManager)
