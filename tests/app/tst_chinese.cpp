@@ -103,6 +103,17 @@ QString FileDate(ShellFixture &)
     return FileListText(make, 3);
 }
 
+// The size the list gives a file of 500 bytes: "500 bytes" in an English or "C" system locale.
+QString FileSize(ShellFixture &)
+{
+    const auto make = [](const QDir &Folder, const QString &Name) {
+        QFile file(Folder.filePath(Name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(500, 'x'));
+    };
+    return FileListText(make, 1);
+}
+
 QWebEnginePage *PageOf(ShellFixture &shell)
 {
     return shell.Main().ActivePage()->WebBrowser()->page();
@@ -152,6 +163,7 @@ void TestChinese::qtTexts_data()
     QTest::newRow("file dialog Open") << TextOf(OpenButton) << QStringLiteral("打开(&O)");
     QTest::newRow("file dialog folder type") << TextOf(FolderType) << QStringLiteral("文件夹");
     QTest::newRow("file dialog date") << TextOf(FileDate) << QStringLiteral("2026/12/13 12:05");
+    QTest::newRow("file dialog size") << TextOf(FileSize) << QStringLiteral("500 字节");
     QTest::newRow("engine Back") << TextOf(EngineAction<QWebEnginePage::Back>)
                                  << QStringLiteral("后退");
     QTest::newRow("engine Copy") << TextOf(EngineAction<QWebEnginePage::Copy>)

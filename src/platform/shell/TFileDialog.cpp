@@ -6,7 +6,8 @@
 
 namespace {
 
-// The column where QFileSystemModel gives the time a file was last changed.
+// The columns where QFileSystemModel gives a file's size and the time it was last changed.
+constexpr int SizeColumn = 1;
 constexpr int ModifiedColumn = 3;
 
 class TInterfaceDates : public QIdentityProxyModel
@@ -17,9 +18,12 @@ public:
     QVariant data(const QModelIndex &Index, int Role) const override
     {
         const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
-        if (Role != Qt::DisplayRole || Index.column() != ModifiedColumn || !files)
-            return QIdentityProxyModel::data(Index, Role);
-        return QLocale().toString(files->lastModified(mapToSource(Index)), QLocale::ShortFormat);
+        const QModelIndex file = mapToSource(Index);
+        if (Role == Qt::DisplayRole && files && Index.column() == ModifiedColumn)
+            return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+        if (Role == Qt::DisplayRole && files && Index.column() == SizeColumn && !files->isDir(file))
+            return QLocale().formattedDataSize(files->size(file));
+        return QIdentityProxyModel::data(Index, Role);
     }
 };
 

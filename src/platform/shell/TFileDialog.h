@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-// Qt's own file dialog, the same on every desktop, whose list writes its dates in the
+// Qt's own file dialog, the same on every desktop, whose list writes its dates and sizes in the
 // interface's language: Qt writes them in the system's locale, which on many machines is
 // English or plain "C" while the window speaks Chinese.
 class TFileDialog : public QFileDialog
