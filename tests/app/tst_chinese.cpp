@@ -10,9 +10,11 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -66,7 +68,7 @@ QString OpenButton(ShellFixture &)
 }
 
 // What the file dialog's list shows in Column for the entry Name that Make makes in an empty
-// folder, as the list's view reads it.
+// folder.
 QString FileListText(void (*Make)(const QDir &Folder, const QString &Name), int Column)
 {
     QTemporaryDir parent;
@@ -81,7 +83,10 @@ QString FileListText(void (*Make)(const QDir &Folder, const QString &Name), int 
     const auto *proxy = qobject_cast<const QAbstractProxyModel *>(list->model());
     const QModelIndex shown = proxy ? proxy->mapFromSource(file) : file;
     TestSupport::WaitUntil([&shown] { return !shown.data().toString().isEmpty(); });
-    return shown.data().toString();
+    // As the list shows it: cut short where the column is too narrow.
+    const int frame = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return list->fontMetrics().elidedText(shown.data().toString(), list->textElideMode(),
+                                          list->header()->sectionSize(Column) - 2 * frame);
 }
 
 // The type the list gives a folder; Qt's own catalogue lacks it.

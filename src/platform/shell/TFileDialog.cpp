@@ -1,8 +1,12 @@
 #include "platform/shell/TFileDialog.h"
 
+#include <QDateTime>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 
 namespace {
 
@@ -33,4 +37,12 @@ TFileDialog::TFileDialog(QWidget *Parent, const QString &Caption) : QFileDialog(
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setProxyModel(new TInterfaceDates(this));
+    // The list's columns start narrower than a date: it would show as "2026/1… 12:05".
+    if (auto *list = findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QString longest =
+            QLocale().toString(QDateTime(QDate(2026, 12, 31), QTime(23, 59)), QLocale::ShortFormat);
+        const int padding = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list);
+        list->header()->resizeSection(ModifiedColumn,
+                                      list->fontMetrics().horizontalAdvance(longest) + 2 * padding);
+    }
 }
