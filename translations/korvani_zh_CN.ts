@@ -56,6 +56,16 @@ Please use &quot;Open URL&quot; in the toolbar to locate the file</source>
 请用“文件”菜单中的“打开”找到它。</translation>
     </message>
     <message>
+        <location filename="../src/app/PageCommands.h" line="23"/>
+        <source>Browser Open Dialog - Internet Files and Url Shortcuts</source>
+        <translation>打开 - 网页文件和网址快捷方式</translation>
+    </message>
+    <message>
+        <location filename="../src/app/PageCommands.h" line="25"/>
+        <source>Internet Files and Url Shortcuts</source>
+        <translation>网页文件和网址快捷方式</translation>
+    </message>
+    <message>
         <location filename="../src/app/PageCommands.cpp" line="146"/>
         <source>Cannot create file %1</source>
         <translation>无法创建文件 %1</translation>

@@ -88,11 +88,12 @@ void TPageCommands::Ac_ViewSourceExecute(TFrmWeb *Page)
 void TPageCommands::Ac_OpenExecute(TFrmWeb *Page)
 {
     if (!m_openDialog) {
-        m_openDialog = new TFileDialog(m_window, QString::fromLatin1(OpenDialogTitle));
+        m_openDialog =
+            new TFileDialog(m_window, QCoreApplication::translate("Korvani", OpenDialogTitle));
         m_openDialog->setFileMode(QFileDialog::ExistingFile);
         // The filter's name promises shortcuts too: they are listed, and open their address.
-        m_openDialog->setNameFilter(QStringLiteral(
-            "Internet Files and Url Shortcuts (*.htm *.html *.HTML *.HTM *.url *.URL)"));
+        m_openDialog->setNameFilter(QCoreApplication::translate("Korvani", OpenDialogFilter)
+                                    + QStringLiteral(" (*.htm *.html *.HTML *.HTM *.url *.URL)"));
     }
     if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
         return;

@@ -20,7 +20,9 @@ class TPageCommands : public QObject
 public:
     static constexpr auto ApplicationTitle = "Korvani2006";
     static constexpr auto OpenDialogTitle =
-        "Browser Open Dialog - Internet Files and Url Shortcuts";
+        QT_TRANSLATE_NOOP("Korvani", "Browser Open Dialog - Internet Files and Url Shortcuts");
+    static constexpr auto OpenDialogFilter =
+        QT_TRANSLATE_NOOP("Korvani", "Internet Files and Url Shortcuts");
 
     TPageCommands(const TCommands &Commands, TPageList &Pages, const QString &DesktopPath,
                   QWidget *Window);

@@ -29,8 +29,8 @@ TestSupport::ModalAnswer ChooseFile(const QString &Path, bool *answered)
             Dismiss(Modal);
             return;
         }
-        *answered = dialog->windowTitle()
-            == QLatin1String("Browser Open Dialog - Internet Files and Url Shortcuts");
+        *answered = dialog->windowTitle() == QStringLiteral("打开 - 网页文件和网址快捷方式")
+            && dialog->selectedNameFilter().startsWith(QStringLiteral("网页文件和网址快捷方式 ("));
         name->setText(Path);
         QMetaObject::invokeMethod(dialog, "accept");
     };
