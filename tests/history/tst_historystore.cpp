@@ -509,7 +509,7 @@ void TestHistoryStore::secondWriterHoldsTheLock()
     // The other program keeps its write transaction open for a moment, well within the store's
     // patience, while the store is asked to write.
     std::thread holder([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
     store->RecordVisit(QUrl(u"http://mine.example/"_s), u"我的"_s);

@@ -14,7 +14,8 @@ namespace {
 constexpr int SizeColumn = 1;
 constexpr int ModifiedColumn = 3;
 
-class TInterfaceDates : public QIdentityProxyModel
+// The dialog's list with its dates and sizes written in the interface's locale.
+class TInterfaceLocale : public QIdentityProxyModel
 {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -36,13 +37,14 @@ public:
 TFileDialog::TFileDialog(QWidget *Parent, const QString &Caption) : QFileDialog(Parent, Caption)
 {
     setOption(QFileDialog::DontUseNativeDialog);
-    setProxyModel(new TInterfaceDates(this));
+    setProxyModel(new TInterfaceLocale(this));
     // The list's columns start narrower than a date: it would show as "2026/1… 12:05".
     if (auto *list = findChild<QTreeView *>(QStringLiteral("treeView"))) {
         const QString longest =
             QLocale().toString(QDateTime(QDate(2026, 12, 31), QTime(23, 59)), QLocale::ShortFormat);
-        const int padding = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list);
+        // The header's margins on both sides, and as much again for the item's own.
+        const int margins = 4 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list);
         list->header()->resizeSection(ModifiedColumn,
-                                      list->fontMetrics().horizontalAdvance(longest) + 2 * padding);
+                                      list->fontMetrics().horizontalAdvance(longest) + margins);
     }
 }
