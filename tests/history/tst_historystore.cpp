@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -496,8 +498,60 @@ void TestHistoryStore::unavailable()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// While it lives, tells when a connection to SQLite first waits for a lock: SQLite waits out a
+// busy lock through the sleep of the default file system layer, which this wraps.
+class BusyWaits
+{
+public:
+    BusyWaits() : m_vfs(*sqlite3_vfs_find(nullptr))
+    {
+        m_sleep = m_vfs.xSleep;
+        m_vfs.zName = "korvani-test-busy-waits";
+        m_vfs.xSleep = [](sqlite3_vfs *Vfs, int Microseconds) {
+            Instance->Note();
+            return Instance->m_sleep(Vfs, Microseconds);
+        };
+        Instance = this;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~BusyWaits()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        Instance = nullptr;
+    }
+
+    // Returns once a connection waits, or after five seconds, when none did.
+    void AwaitFirst()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_seen; });
+    }
+    bool Seen()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_seen;
+    }
+
+private:
+    void Note()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_seen = true;
+        m_changed.notify_all();
+    }
+
+    static inline BusyWaits *Instance = nullptr;
+    sqlite3_vfs m_vfs;
+    int (*m_sleep)(sqlite3_vfs *, int) = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_seen = false;
+};
+
 void TestHistoryStore::secondWriterHoldsTheLock()
 {
+    // Made before the store's connection, which keeps the layer it was opened with.
+    BusyWaits waits;
     auto store = Open();
     QSignalSpy problems(store.get(), &THistoryStore::ProblemFound);
     store->Flush(); // the file and its tables exist
@@ -506,16 +560,17 @@ void TestHistoryStore::secondWriterHoldsTheLock()
     QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO sites(host) VALUES('other.example')",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
-    // The other program keeps its write transaction open for a moment, well within the store's
-    // patience, while the store is asked to write.
-    std::thread holder([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The other program keeps its write transaction open until the store has begun to wait for
+    // it, well within the store's patience.
+    std::thread holder([other, &waits] {
+        waits.AwaitFirst();
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
     store->RecordVisit(QUrl(u"http://mine.example/"_s), u"我的"_s);
     store->Flush();
     holder.join();
     sqlite3_close(other);
+    QVERIFY(waits.Seen());
     QCOMPARE(Urls(store->Search(u"我的"_s, 10)), QStringList{u"http://mine.example/"_s});
     QTest::qWait(0);
     QCOMPARE(problems.count(), 0);
