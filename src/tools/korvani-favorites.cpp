@@ -86,13 +86,13 @@ int main(int argc, char *argv[])
     if ((command == QLatin1String("import") || command == QLatin1String("export"))
         && arguments.size() == 2) {
         const QString file = arguments.at(1);
+        const bool import = command == QLatin1String("import");
         FavoritesFolder::EnsureExists(folder);
-        const FavoritesTransfer::Result result = command == QLatin1String("import")
+        const FavoritesTransfer::Result result = import
             ? FavoritesTransfer::ImportFile(file, folder, QFileInfo(file).completeBaseName())
             : FavoritesTransfer::ExportFile(folder, file);
         if (!result.ok)
             return Fail(result.error);
-        const bool import = command == QLatin1String("import");
         Out() << (import ? QStringLiteral("已导入 %1 项。") : QStringLiteral("已导出 %1 项。"))
                      .arg(result.items)
               << "\n";
