@@ -325,7 +325,7 @@ void TestSaveCommands::cancelLeavesTheStateAndItsMark()
     const auto restore = qScopeGuard([] { ConnectedState::Instance().SetOffline(false); });
     m_shell->LoadTitled(QStringLiteral("Local"), "<p>kept words</p>");
     QCOMPARE(SwitchOffline(QMessageBox::Cancel),
-             QCoreApplication::translate("Korvani", TOfflineCommands::OfflineQuestion));
+             QStringLiteral("您选择了脱机工作！脱机时，网页只能从本机打开，不会连接网络。"));
     // The mark goes back to what holds: still online.
     QVERIFY(!m_shell->Action("Ac_OffLine")->isChecked());
     QVERIFY(!ConnectedState::Instance().IsOffline());

@@ -2,7 +2,6 @@
 #include "support/ShellTestCase.h"
 
 #include <QAbstractButton>
-
 #include <QScreen>
 #include <QWindow>
 
