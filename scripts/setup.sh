@@ -15,6 +15,7 @@ packages=(
     libbenchmark-dev
     desktop-file-utils appstream dpkg-dev file
     openssl
+    libqpdf-dev libcups2-dev pkg-config poppler-utils
     clang-format
 )
 

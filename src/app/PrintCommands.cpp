@@ -4,25 +4,40 @@
 #include "app/CommandTable.h"
 #include "app/PageList.h"
 #include "app/PageSetupDialog.h"
-#include "platform/browser/PagePrinter.h"
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/printing/PagePrinter.h"
+#include "platform/printing/PrintOutput.h"
+#include "platform/printing/TPrintPreview.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTimer>
 
 #include <memory>
 
 namespace {
 
-PrintHeader::Context ContextOf(TFrmWeb *Page)
+PagePrinter::Request RequestFor(TFrmWeb *Page, const QPageLayout &Paper, const QPageRanges &Pages)
 {
-    return {Page->GetPageTitle(), Page->GetPageUrl(),
-            QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)};
+    const TPrintSettings settings = Page->WebBrowser()->PrintSettings();
+    // The print dialog chooses the paper and its orientation; the margins are the page's own.
+    QPageLayout layout = PagePrinter::Layout(settings);
+    layout.setPageSize(Paper.pageSize());
+    layout.setOrientation(Paper.orientation());
+    return {settings,
+            layout,
+            {Page->GetPageTitle(), Page->GetPageUrl(),
+             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)},
+            Pages};
+}
+
+void ShowFailure(const QString &Failure)
+{
+    if (!Failure.isEmpty())
+        ErrorReport::Show(Failure);
 }
 
 } // namespace
@@ -38,16 +53,23 @@ TPrintCommands::TPrintCommands(const TCommands &Commands, TPageList &Pages, QWid
 
 void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
 {
-    const TPrintSettings settings = Page->WebBrowser()->PrintSettings();
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setPageLayout(PagePrinter::Layout(settings));
+    auto printer = std::make_shared<QPrinter>(QPrinter::PrinterResolution);
+    printer->setPageLayout(PagePrinter::Layout(Page->WebBrowser()->PrintSettings()));
+    printer->setDocName(Page->GetPageTitle());
     QPrintDialog dialog(printer.get(), m_window);
+    // Whole pages or a range of them: there is no current page or selection to print.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
+                      | QAbstractPrintDialog::PrintCollateCopies
+                      | QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const PrintHeader::Context values = ContextOf(Page);
-    PagePrinter::MakePdf(Page->WebBrowser()->page(), settings,
-                         [printer, settings, values](const QByteArray &Pdf) {
-                             PagePrinter::Print(Pdf, settings, values, printer.get());
+    const QPageRanges pages =
+        printer->printRange() == QPrinter::PageRange ? printer->pageRanges() : QPageRanges();
+    PagePrinter::MakePdf(Page->WebBrowser()->page(), RequestFor(Page, printer->pageLayout(), pages),
+                         [printer](const QByteArray &Pdf, const QString &Failure) {
+                             ShowFailure(Failure.isEmpty()
+                                             ? PrintOutput::Send(Pdf, *printer, printer->docName())
+                                             : Failure);
                          });
 }
 
@@ -60,22 +82,15 @@ void TPrintCommands::Ac_PrintSetExecute(TFrmWeb *Page)
 
 void TPrintCommands::Ac_PreviewExecute(TFrmWeb *Page)
 {
-    const TPrintSettings settings = Page->WebBrowser()->PrintSettings();
-    const PrintHeader::Context values = ContextOf(Page);
-    PagePrinter::MakePdf(Page->WebBrowser()->page(), settings,
-                         [this, settings, values](const QByteArray &Pdf) {
-                             // Shown once the engine's answer has returned, not from inside it.
-                             QTimer::singleShot(0, this, [this, settings, values, Pdf] {
-                                 QPrinter printer(QPrinter::HighResolution);
-                                 QPrintPreviewDialog preview(&printer, m_window);
-                                 preview.setWindowTitle(QStringLiteral("打印预览"));
-                                 connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-                                         [&](QPrinter *Target) {
-                                             ErrorReport::Guard([&] {
-                                                 PagePrinter::Print(Pdf, settings, values, Target);
-                                             });
-                                         });
-                                 preview.exec();
-                             });
+    const QPointer<TFrmWeb> page(Page);
+    const PagePrinter::Request request =
+        RequestFor(Page, PagePrinter::Layout(Page->WebBrowser()->PrintSettings()), {});
+    PagePrinter::MakePdf(Page->WebBrowser()->page(), request,
+                         [this, page](const QByteArray &Pdf, const QString &Failure) {
+                             if (!Failure.isEmpty())
+                                 return ShowFailure(Failure);
+                             TPrintPreview preview(Pdf, m_window);
+                             if (preview.exec() == QDialog::Accepted && page)
+                                 Ac_PrintExecute(page);
                          });
 }

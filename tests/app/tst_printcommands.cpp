@@ -1,46 +1,92 @@
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/printing/TPrintPreview.h"
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QToolBar>
 
 using TestSupport::Dismiss;
 using TestSupport::ModalAnswers;
 
 namespace {
 
+// Three printed sheets, each paragraph on a sheet of its own, in Latin, digits and Chinese.
+const QByteArray ThreeSheets = "<style>p{break-before:page}</style>"
+                               "<p>Whetting your appetite, chapter 1.</p>"
+                               "<p>第二页：Python 3.11.2 文档</p>"
+                               "<p>The third sheet, 2026-12-14.</p>";
+
 // Answers the print dialog as a person printing to a PDF file does: the file's name typed into
-// its field, then "打印".
-TestSupport::ModalAnswer PrintToFile(const QString &Path, bool *answered)
+// its field, the pages From to To chosen when given, then "打印".
+TestSupport::ModalAnswer PrintToFile(const QString &Path, bool *answered, int From = 0, int To = 0)
 {
-    return [Path, answered](QWidget *Modal) {
+    return [=](QWidget *Modal) {
         auto *dialog = qobject_cast<QPrintDialog *>(Modal);
         auto *name = Modal->findChild<QLineEdit *>(QStringLiteral("filename"));
-        *answered = dialog && name;
+        auto *range = Modal->findChild<QRadioButton *>(QStringLiteral("printRange"));
+        auto *from = Modal->findChild<QSpinBox *>(QStringLiteral("from"));
+        auto *to = Modal->findChild<QSpinBox *>(QStringLiteral("to"));
+        *answered = dialog && name && range && from && to;
         if (!*answered) {
             Dismiss(Modal);
             return;
         }
         name->setText(Path);
+        if (From > 0) {
+            QTest::mouseClick(range, Qt::LeftButton);
+            to->setValue(To);
+            from->setValue(From);
+        }
         dialog->accept();
     };
 }
 
-QString PdfText(const QString &Path)
+// The text of one page of a PDF as pdftotext reads it, in the order it was drawn: the page's
+// own text first, then its header and its footer, each part of a line apart by a space.
+QStringList PageLines(const QString &Path, int Page)
 {
-    QPdfDocument document;
-    if (document.load(Path) != QPdfDocument::Error::None)
-        return QStringLiteral("(unreadable)");
-    QString text;
-    for (int page = 0; page < document.pageCount(); ++page)
-        text += document.getAllText(page).text() + QLatin1Char('\n');
-    return text;
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(Page),
+                   QStringLiteral("-l"), QString::number(Page), Path, QStringLiteral("-")});
+    if (!extract.waitForFinished(10000) || extract.exitCode() != 0)
+        return {QStringLiteral("(pdftotext failed)")};
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(extract.readAllStandardOutput()).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    }
+    return lines;
+}
+
+// What pdfinfo says of a PDF under this name ("Pages", "Page size").
+QString PdfInfo(const QString &Path, const QString &Name)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {Path});
+    info.waitForFinished(10000);
+    const QRegularExpression line(QStringLiteral("^%1:\\s+(.+)$").arg(Name),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1);
+}
+
+int PdfPages(const QString &Path)
+{
+    return PdfInfo(Path, QStringLiteral("Pages")).toInt();
+}
+
+QString Today()
+{
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -51,38 +97,111 @@ class TestPrintCommands : public ShellTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-    void printToAFileCarriesHeaderAndFooter();
+    void textReadsBackAsPrinted();
+    void pageRangeKeepsItsPageNumbers();
+    void unwritableFileSaysWhyAndLeavesNothing();
+    void pageClosedWhileLaidOutPrintsNothing();
     void pageSetupChangesThatPageOnly();
-    void previewShowsThePages();
+    void previewShowsTheSheetsAndPrintsThem();
 
 private:
-    QString PrintToPdf();
+    QString PrintedPath() const;
+    bool PrintThroughMenu(const QString &Path, int From = 0, int To = 0);
 };
 
-QString TestPrintCommands::PrintToPdf()
+QString TestPrintCommands::PrintedPath() const
 {
     const QString path =
         m_shell->WriteFile(QStringLiteral("printed.pdf"), QByteArray()).toLocalFile();
     QFile::remove(path);
-    bool answered = false;
-    ModalAnswers modals({PrintToFile(path, &answered)});
-    if (!m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印")))
-        return QStringLiteral("(no menu entry)");
-    if (!TestSupport::WaitUntil([&] { return QFileInfo(path).size() > 0; }, 20000) || !answered)
-        return QStringLiteral("(nothing printed)");
-    // The file is complete once the painter has ended; give the last write its turn.
-    const auto readable = [&] { return PdfText(path) != QLatin1String("(unreadable)"); };
-    return TestSupport::WaitUntil(readable, 5000) ? PdfText(path) : QStringLiteral("(unreadable)");
+    return path;
 }
 
-void TestPrintCommands::printToAFileCarriesHeaderAndFooter()
+bool TestPrintCommands::PrintThroughMenu(const QString &Path, int From, int To)
 {
-    TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Printed page"));
-    const QString text = PrintToPdf();
-    QVERIFY2(text.contains(QStringLiteral("Printed page")), qPrintable(text));
-    // The font maps 页 to a look-alike radical when the text is read back: the rest must match.
-    QVERIFY2(text.contains(QStringLiteral("码，1/1")), qPrintable(text));
-    QVERIFY2(text.contains(page->GetPageUrl()), qPrintable(text));
+    bool answered = false;
+    ModalAnswers modals({PrintToFile(Path, &answered, From, To)});
+    return m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印"))
+        && TestSupport::WaitUntil([&] { return QFileInfo::exists(Path); }, 20000) && answered;
+}
+
+void TestPrintCommands::textReadsBackAsPrinted()
+{
+    // Markup in a title is text to print, not markup to follow.
+    TFrmWeb *page =
+        m_shell->LoadTitled(QStringLiteral("Python 3.11.2 文档 &lt;b&gt;&amp;"), ThreeSheets);
+    const QString title = QStringLiteral("Python 3.11.2 文档 <b>&");
+    QCOMPARE(page->GetPageTitle(), title);
+    const QString path = PrintedPath();
+    QVERIFY(PrintThroughMenu(path));
+
+    QCOMPARE(PdfPages(path), 3);
+    const QStringList bodies{QStringLiteral("Whetting your appetite, chapter 1."),
+                             QStringLiteral("第二页：Python 3.11.2 文档"),
+                             QStringLiteral("The third sheet, 2026-12-14.")};
+    for (int number = 1; number <= 3; ++number) {
+        QCOMPARE(
+            PageLines(path, number),
+            (QStringList{bodies.at(number - 1), title + QStringLiteral(" 页码，%1/3").arg(number),
+                         page->GetPageUrl() + u' ' + Today()}));
+    }
+}
+
+void TestPrintCommands::pageRangeKeepsItsPageNumbers()
+{
+    m_shell->LoadTitled(QStringLiteral("Ranged"), ThreeSheets);
+    const QString path = PrintedPath();
+    QVERIFY(PrintThroughMenu(path, 2, 3));
+
+    QCOMPARE(PdfPages(path), 2);
+    const QStringList first = PageLines(path, 1);
+    QVERIFY2(first.size() == 3, qPrintable(first.join(u'\n')));
+    QCOMPARE(first.mid(0, 2),
+             (QStringList{QStringLiteral("第二页：Python 3.11.2 文档"),
+                          QStringLiteral("Ranged 页码，2/3")}));
+    QCOMPARE(PageLines(path, 2).value(1), QStringLiteral("Ranged 页码，3/3"));
+}
+
+void TestPrintCommands::unwritableFileSaysWhyAndLeavesNothing()
+{
+    m_shell->LoadTitled(QStringLiteral("Nowhere to go"));
+    const QString folder = QFileInfo(PrintedPath()).absolutePath() + QStringLiteral("/gone");
+    const QString path = folder + QStringLiteral("/printed.pdf");
+    bool answered = false;
+    {
+        ModalAnswers modals({PrintToFile(path, &answered)});
+        QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印")));
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    }
+    QStringList reports;
+    QVERIFY(TestSupport::WaitUntil(
+        [&] { return !(reports = TestSupport::TakeErrorReports()).isEmpty(); }, 20000));
+    QCOMPARE(reports, QStringList{QStringLiteral("无法打印到文件 %1：文件夹不存在。").arg(path)});
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestPrintCommands::pageClosedWhileLaidOutPrintsNothing()
+{
+    // Long enough that the engine is still laying it out when the page goes.
+    QByteArray body;
+    for (int paragraph = 0; paragraph < 4000; ++paragraph)
+        body += "<p>Paragraph " + QByteArray::number(paragraph) + " of a long page.</p>";
+    m_shell->LoadTitled(QStringLiteral("Long"), body);
+    const QString path = PrintedPath();
+    bool answered = false;
+    ModalAnswers modals({[&](QWidget *Modal) {
+        PrintToFile(path, &answered)(Modal);
+        // Closed as soon as the printing has begun.
+        QTimer::singleShot(0, m_shell->Action("Ac_Close"), &QAction::trigger);
+    }});
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印")));
+    QTRY_VERIFY(answered);
+    QTRY_COMPARE(m_shell->Main().ShownPageCount(), 0);
+    QStringList reports;
+    QVERIFY(TestSupport::WaitUntil(
+        [&] { return !(reports = TestSupport::TakeErrorReports()).isEmpty(); }, 20000));
+    QCOMPARE(reports, QStringList{QStringLiteral("网页在排版完成之前关闭了，没有打印。")});
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void TestPrintCommands::pageSetupChangesThatPageOnly()
@@ -114,26 +233,42 @@ void TestPrintCommands::pageSetupChangesThatPageOnly()
     QCOMPARE(other->WebBrowser()->PrintSettings().header, QStringLiteral("&w&b页码，&p/&P"));
     QVERIFY(!other->WebBrowser()->PrintSettings().landscape);
 
-    const QString text = PrintToPdf();
-    // Digits of a Latin font do not always read back from the PDF: the codes must be gone.
-    QVERIFY2(text.contains(QStringLiteral("Custom ")) && text.contains(QStringLiteral(" of "))
-                 && !text.contains(QLatin1Char('&')),
-             qPrintable(text));
+    const QString path = PrintedPath();
+    QVERIFY(PrintThroughMenu(path));
+    QCOMPARE(PageLines(path, 1).value(1), QStringLiteral("Custom 1 of 1"));
+    // Landscape A4: wider than high.
+    const QStringList size = PdfInfo(path, QStringLiteral("Page size")).split(u' ');
+    QVERIFY2(size.size() > 3 && size.at(0).toDouble() > 800 && size.at(2).toDouble() < 600,
+             qPrintable(size.join(u' ')));
 }
 
-void TestPrintCommands::previewShowsThePages()
+void TestPrintCommands::previewShowsTheSheetsAndPrintsThem()
 {
-    m_shell->LoadTitled(QStringLiteral("Previewed"));
+    m_shell->LoadTitled(QStringLiteral("Previewed"), ThreeSheets);
+    const QString path = PrintedPath();
     int pages = -1;
+    bool printed = false;
     ModalAnswers modals({[&pages](QWidget *Modal) {
-        if (auto *preview = Modal->findChild<QPrintPreviewWidget *>())
-            pages = preview->pageCount();
-        Dismiss(Modal);
-    }});
-    m_shell->Action("Ac_Preview")->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(modals.Seen(), QStringList{QStringLiteral("QPrintPreviewDialog")},
-                              20000);
-    QCOMPARE(pages, 1);
+                             auto *preview = qobject_cast<TPrintPreview *>(Modal);
+                             QAction *print = nullptr;
+                             for (QAction *action : Modal->findChild<QToolBar *>()->actions()) {
+                                 if (action->text() == QStringLiteral("打印(&P)..."))
+                                     print = action;
+                             }
+                             if (!preview || !print)
+                                 return Dismiss(Modal);
+                             pages = preview->PageCount();
+                             print->trigger();
+                         },
+                         PrintToFile(path, &printed)});
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印预览")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        modals.Seen(),
+        (QStringList{QStringLiteral("TPrintPreview"), QStringLiteral("QPrintDialog")}), 20000);
+    QCOMPARE(pages, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 20000);
+    QVERIFY(printed);
+    QCOMPARE(PdfPages(path), 3);
 }
 
 KORVANI_TEST_MAIN(TestPrintCommands)

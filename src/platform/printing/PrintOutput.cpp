@@ -1,0 +1,108 @@
+#include "platform/printing/PrintOutput.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <cups/cups.h>
+
+#include <utility>
+#include <vector>
+
+namespace PrintOutput {
+
+namespace {
+
+QString FileFailure(const QString &Path, const QSaveFile &File)
+{
+    const QFileInfo folder(QFileInfo(Path).absolutePath());
+    QString reason = QStringLiteral("无法创建或写入此文件。");
+    if (!folder.isDir())
+        reason = QStringLiteral("文件夹不存在。");
+    else if (!folder.isWritable())
+        reason = QStringLiteral("没有在此文件夹中写入的权限。");
+    else if (File.error() == QFileDevice::ResourceError)
+        reason = QStringLiteral("磁盘空间不足。");
+    return QStringLiteral("无法打印到文件 %1：%2").arg(QDir::toNativeSeparators(Path), reason);
+}
+
+QString ToFile(const QByteArray &Pdf, const QString &Path)
+{
+    QSaveFile file(Path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Pdf) != Pdf.size() || !file.commit())
+        return FileFailure(Path, file);
+    return QString();
+}
+
+const char *Sides(const QPrinter &Printer)
+{
+    switch (Printer.duplex()) {
+    case QPrinter::DuplexLongSide:
+        return "two-sided-long-edge";
+    case QPrinter::DuplexShortSide:
+        return "two-sided-short-edge";
+    case QPrinter::DuplexAuto:
+        return Printer.pageLayout().orientation() == QPageLayout::Landscape ? "two-sided-short-edge"
+                                                                            : "two-sided-long-edge";
+    case QPrinter::DuplexNone:
+        break;
+    }
+    return "one-sided";
+}
+
+// What the print dialog chose that the PDF itself does not say. Pages, paper and orientation
+// are in the PDF already.
+std::vector<std::pair<QByteArray, QByteArray>> JobOptions(const QPrinter &Printer)
+{
+    return {
+        {"copies", QByteArray::number(Printer.copyCount())},
+        {"multiple-document-handling",
+         Printer.collateCopies() ? "separate-documents-collated-copies"
+                                 : "separate-documents-uncollated-copies"},
+        {"sides", Sides(Printer)},
+        {"print-color-mode", Printer.colorMode() == QPrinter::Color ? "color" : "monochrome"},
+        {"media", Printer.pageLayout().pageSize().key().toUtf8()},
+    };
+}
+
+// A job of the print system, cancelled unless it was handed over in full.
+QString ToPrinter(const QByteArray &Pdf, const QString &PrinterName, const QString &Title,
+                  const std::vector<std::pair<QByteArray, QByteArray>> &Options)
+{
+    cups_option_t *options = nullptr;
+    int count = 0;
+    for (const auto &[name, value] : Options)
+        count = cupsAddOption(name.constData(), value.constData(), count, &options);
+    const QByteArray printer = PrinterName.toUtf8();
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.constData(),
+                                  Title.toUtf8().constData(), count, options);
+    cupsFreeOptions(count, options);
+    bool sent = job > 0
+        && cupsStartDocument(CUPS_HTTP_DEFAULT, printer.constData(), job, "page", CUPS_FORMAT_PDF,
+                             1)
+            == HTTP_STATUS_CONTINUE;
+    sent = sent
+        && cupsWriteRequestData(CUPS_HTTP_DEFAULT, Pdf.constData(), static_cast<size_t>(Pdf.size()))
+            == HTTP_STATUS_CONTINUE;
+    sent = sent && cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData()) == IPP_STATUS_OK;
+    if (sent)
+        return QString();
+    const QString reason = QString::fromUtf8(cupsLastErrorString());
+    if (job > 0)
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.constData(), job, 0);
+    return QStringLiteral("无法打印到打印机“%1”：%2").arg(PrinterName, reason);
+}
+
+} // namespace
+
+QString Send(const QByteArray &Pdf, const QPrinter &Printer, const QString &Title)
+{
+    if (Printer.outputFormat() == QPrinter::PdfFormat)
+        return ToFile(Pdf, Printer.outputFileName());
+    if (Printer.printerName().isEmpty())
+        return QStringLiteral("没有可用的打印机。");
+    return ToPrinter(Pdf, Printer.printerName(), Title, JobOptions(Printer));
+}
+
+} // namespace PrintOutput
