@@ -20,18 +20,21 @@
 
 namespace {
 
-PagePrinter::Request RequestFor(TFrmWeb *Page, const QPageLayout &Paper, const QPageRanges &Pages)
+PagePrinter::Request RequestFor(TFrmWeb *Page)
 {
     const TPrintSettings settings = Page->WebBrowser()->PrintSettings();
-    // The print dialog chooses the paper and its orientation; the margins are the page's own.
-    QPageLayout layout = PagePrinter::Layout(settings);
-    layout.setPageSize(Paper.pageSize());
-    layout.setOrientation(Paper.orientation());
     return {settings,
-            layout,
+            PagePrinter::Layout(settings),
             {Page->GetPageTitle(), Page->GetPageUrl(),
-             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)},
-            Pages};
+             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)}};
+}
+
+// The print dialog chooses the paper and its orientation; the margins are the page's own.
+QPageLayout OnPaper(QPageLayout Layout, const QPageLayout &Paper)
+{
+    Layout.setPageSize(Paper.pageSize());
+    Layout.setOrientation(Paper.orientation());
+    return Layout;
 }
 
 void ShowFailure(const QString &Failure)
@@ -53,9 +56,11 @@ TPrintCommands::TPrintCommands(const TCommands &Commands, TPageList &Pages, QWid
 
 void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
 {
+    const PagePrinter::Request request = RequestFor(Page);
     auto printer = std::make_shared<QPrinter>(QPrinter::PrinterResolution);
-    printer->setPageLayout(PagePrinter::Layout(Page->WebBrowser()->PrintSettings()));
+    printer->setPageLayout(request.layout);
     printer->setDocName(Page->GetPageTitle());
+    auto job = std::make_unique<PagePrinter::TPdfJob>(Page->WebBrowser()->page(), request);
     QPrintDialog dialog(printer.get(), m_window);
     // Whole pages or a range of them: there is no current page or selection to print.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
@@ -65,12 +70,12 @@ void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
         return;
     const QPageRanges pages =
         printer->printRange() == QPrinter::PageRange ? printer->pageRanges() : QPageRanges();
-    PagePrinter::MakePdf(Page->WebBrowser()->page(), RequestFor(Page, printer->pageLayout(), pages),
-                         [printer](const QByteArray &Pdf, const QString &Failure) {
-                             ShowFailure(Failure.isEmpty()
-                                             ? PrintOutput::Send(Pdf, *printer, printer->docName())
-                                             : Failure);
-                         });
+    job.release()->Deliver(
+        OnPaper(request.layout, printer->pageLayout()), pages,
+        [printer](const QByteArray &Pdf, const QString &Failure) {
+            ShowFailure(Failure.isEmpty() ? PrintOutput::Send(Pdf, *printer, printer->docName())
+                                          : Failure);
+        });
 }
 
 void TPrintCommands::Ac_PrintSetExecute(TFrmWeb *Page)
@@ -83,14 +88,13 @@ void TPrintCommands::Ac_PrintSetExecute(TFrmWeb *Page)
 void TPrintCommands::Ac_PreviewExecute(TFrmWeb *Page)
 {
     const QPointer<TFrmWeb> page(Page);
-    const PagePrinter::Request request =
-        RequestFor(Page, PagePrinter::Layout(Page->WebBrowser()->PrintSettings()), {});
-    PagePrinter::MakePdf(Page->WebBrowser()->page(), request,
-                         [this, page](const QByteArray &Pdf, const QString &Failure) {
-                             if (!Failure.isEmpty())
-                                 return ShowFailure(Failure);
-                             TPrintPreview preview(Pdf, m_window);
-                             if (preview.exec() == QDialog::Accepted && page)
-                                 Ac_PrintExecute(page);
-                         });
+    const PagePrinter::Request request = RequestFor(Page);
+    (new PagePrinter::TPdfJob(Page->WebBrowser()->page(), request))
+        ->Deliver(request.layout, {}, [this, page](const QByteArray &Pdf, const QString &Failure) {
+            if (!Failure.isEmpty())
+                return ShowFailure(Failure);
+            TPrintPreview preview(Pdf, m_window);
+            if (preview.exec() == QDialog::Accepted && page)
+                Ac_PrintExecute(page);
+        });
 }

@@ -50,15 +50,18 @@ QString Style(const Paper &Sheet)
 
 } // namespace
 
-QString Html(const TPrintSettings &Settings, const Paper &Sheet, const PrintHeader::Context &Values,
-             const QList<int> &Pages)
+QString EmptyDocument()
+{
+    return QStringLiteral("<!DOCTYPE html><html lang=\"zh-CN\"></html>");
+}
+
+QString Content(const TPrintSettings &Settings, const Paper &Sheet,
+                const PrintHeader::Context &Values, const QList<int> &Pages)
 {
     const QMarginsF &margins = Sheet.marginsMm;
     const double bottomMarginTop = Sheet.sizeMm.height() - margins.bottom();
     QString html =
-        QStringLiteral("<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-                       "<style>")
-        + Style(Sheet) + QStringLiteral("</style></head><body>");
+        QStringLiteral("<head><style>") + Style(Sheet) + QStringLiteral("</style></head><body>");
     PrintHeader::Context values = Values;
     for (const int page : Pages) {
         values.page = page;
@@ -67,7 +70,7 @@ QString Html(const TPrintSettings &Settings, const Paper &Sheet, const PrintHead
             + Band(PrintHeader::Expand(Settings.footer, values), bottomMarginTop, margins.bottom())
             + QStringLiteral("</div>");
     }
-    return html + QStringLiteral("</body></html>");
+    return html + QStringLiteral("</body>");
 }
 
 } // namespace HeaderSheets

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -50,8 +51,8 @@ TestSupport::ModalAnswer PrintToFile(const QString &Path, bool *answered, int Fr
     };
 }
 
-// The text of one page of a PDF as pdftotext reads it, in the order it was drawn: the page's
-// own text first, then its header and its footer, each part of a line apart by a space.
+// The text of one page of a PDF as pdftotext reads it, in the order it was drawn: the header
+// and the footer first, then the page's own text, each part of a line apart by a space.
 QStringList PageLines(const QString &Path, int Page)
 {
     QProcess extract;
@@ -82,6 +83,18 @@ QString PdfInfo(const QString &Path, const QString &Name)
 int PdfPages(const QString &Path)
 {
     return PdfInfo(Path, QStringLiteral("Pages")).toInt();
+}
+
+// Whether anything dark is drawn in these rows of the sheet.
+bool HasInk(const QImage &Sheet, int FromRow, int ToRow)
+{
+    for (int y = FromRow; y < ToRow; ++y) {
+        for (int x = 0; x < Sheet.width(); ++x) {
+            if (qGray(Sheet.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString Today()
@@ -140,11 +153,19 @@ void TestPrintCommands::textReadsBackAsPrinted()
                              QStringLiteral("第二页：Python 3.11.2 文档"),
                              QStringLiteral("The third sheet, 2026-12-14.")};
     for (int number = 1; number <= 3; ++number) {
-        QCOMPARE(
-            PageLines(path, number),
-            (QStringList{bodies.at(number - 1), title + QStringLiteral(" 页码，%1/3").arg(number),
-                         page->GetPageUrl() + u' ' + Today()}));
+        QCOMPARE(PageLines(path, number),
+                 (QStringList{title + QStringLiteral(" 页码，%1/3").arg(number),
+                              page->GetPageUrl() + u' ' + Today(), bodies.at(number - 1)}));
     }
+    // Seen as well as read: the header, the page's own text and the footer each show, none
+    // painted over by another. A pixel a point; the margins are 54 points.
+    QPdfDocument document;
+    QCOMPARE(document.load(path), QPdfDocument::Error::None);
+    const QImage sheet = document.render(0, QSize(595, 842));
+    QVERIFY(HasInk(sheet, 0, 54));
+    QVERIFY(HasInk(sheet, 54, 120));
+    QVERIFY(!HasInk(sheet, 120, 788));
+    QVERIFY(HasInk(sheet, 788, 842));
 }
 
 void TestPrintCommands::pageRangeKeepsItsPageNumbers()
@@ -156,10 +177,9 @@ void TestPrintCommands::pageRangeKeepsItsPageNumbers()
     QCOMPARE(PdfPages(path), 2);
     const QStringList first = PageLines(path, 1);
     QVERIFY2(first.size() == 3, qPrintable(first.join(u'\n')));
-    QCOMPARE(first.mid(0, 2),
-             (QStringList{QStringLiteral("第二页：Python 3.11.2 文档"),
-                          QStringLiteral("Ranged 页码，2/3")}));
-    QCOMPARE(PageLines(path, 2).value(1), QStringLiteral("Ranged 页码，3/3"));
+    QCOMPARE(first.at(0), QStringLiteral("Ranged 页码，2/3"));
+    QCOMPARE(first.at(2), QStringLiteral("第二页：Python 3.11.2 文档"));
+    QCOMPARE(PageLines(path, 2).value(0), QStringLiteral("Ranged 页码，3/3"));
 }
 
 void TestPrintCommands::unwritableFileSaysWhyAndLeavesNothing()
@@ -235,7 +255,7 @@ void TestPrintCommands::pageSetupChangesThatPageOnly()
 
     const QString path = PrintedPath();
     QVERIFY(PrintThroughMenu(path));
-    QCOMPARE(PageLines(path, 1).value(1), QStringLiteral("Custom 1 of 1"));
+    QCOMPARE(PageLines(path, 1).value(0), QStringLiteral("Custom 1 of 1"));
     // Landscape A4: wider than high.
     const QStringList size = PdfInfo(path, QStringLiteral("Page size")).split(u' ');
     QVERIFY2(size.size() > 3 && size.at(0).toDouble() > 800 && size.at(2).toDouble() < 600,

@@ -1,14 +1,18 @@
 #include "platform/printing/PagePrinter.h"
 
 #include "core/HeaderSheets.h"
-#include "platform/printing/PdfOverlay.h"
+#include "platform/printing/PdfLayers.h"
 #include "platform/shell/ErrorReport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QRectF>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
+
+#include <numeric>
 
 namespace PagePrinter {
 
@@ -29,110 +33,182 @@ QList<int> Selected(const QPageRanges &Ranges, int Count)
     return pages;
 }
 
-// One PDF in the making: the page laid out by the engine, then the sheets of its header and
-// footer laid out by the engine too, in a page of their own, then the two laid one on the other.
-class TPdfJob : public QObject
+HeaderSheets::Paper PaperOf(const QPageLayout &Layout)
 {
-public:
-    TPdfJob(QWebEnginePage *Page, const Request &Request, const Finished &Done)
-        : m_profile(Page->profile()), m_request(Request), m_done(Done)
-    {
-        // Only the page's own layout needs the page; once that is made, closing it changes nothing.
-        m_pageGone = connect(Page, &QObject::destroyed, this, [this] {
-            Finish({}, QStringLiteral("网页在排版完成之前关闭了，没有打印。"));
-        });
-        Page->printToPdf(
-            [job = QPointer<TPdfJob>(this)](const QByteArray &Pdf) {
-                if (job)
-                    job->BodyMade(Pdf);
-            },
-            m_request.layout);
-    }
+    return {Layout.fullRect(QPageLayout::Millimeter).size(),
+            Layout.margins(QPageLayout::Millimeter)};
+}
 
-private:
-    void BodyMade(const QByteArray &Pdf)
-    {
-        int count = 0;
-        try {
-            count = Pdf.isEmpty() ? 0 : PdfOverlay::PageCount(Pdf);
-        } catch (const PdfOverlay::Failure &) {
-        }
-        if (count == 0 || !m_profile) {
-            // The engine also answers with nothing for a page it is closing: a later turn of the
-            // event loop tells which happened.
-            QMetaObject::invokeMethod(
-                this, [this] { Finish({}, CannotLayOut()); }, Qt::QueuedConnection);
-            return;
-        }
-        disconnect(m_pageGone);
-        m_body = Pdf;
-        m_pages = Selected(m_request.pages, count);
-        if (m_pages.isEmpty())
-            return Finish(
-                {},
-                QStringLiteral("此网页打印出来只有 %1 页，所选的页码范围里没有要打印的页。")
-                    .arg(count));
-        PrintHeader::Context values = m_request.values;
-        values.pages = count;
-        const QPageLayout &layout = m_request.layout;
-        const HeaderSheets::Paper paper{layout.fullRect(QPageLayout::Millimeter).size(),
-                                        layout.margins(QPageLayout::Millimeter)};
-        m_sheets = new QWebEnginePage(m_profile, this);
-        // Nothing in the sheets runs: they hold the page's title and address, nothing else.
-        m_sheets->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        connect(m_sheets, &QWebEnginePage::loadFinished, this, &TPdfJob::SheetsLoaded);
-        m_sheets->setHtml(HeaderSheets::Html(m_request.settings, paper, values, m_pages));
-    }
-
-    void SheetsLoaded(bool Ok)
-    {
-        if (!Ok)
-            return Finish({}, CannotLayOut());
-        const QPageLayout &layout = m_request.layout;
-        m_sheets->printToPdf(
-            [job = QPointer<TPdfJob>(this)](const QByteArray &Pdf) {
-                if (job)
-                    job->SheetsMade(Pdf);
-            },
-            QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
-    }
-
-    void SheetsMade(const QByteArray &Pdf)
-    {
-        try {
-            Finish(PdfOverlay::Compose(m_body, Pdf, m_pages), QString());
-        } catch (const PdfOverlay::Failure &) {
-            Finish({}, CannotLayOut());
-        }
-    }
-
-    // The answer goes out from the event loop, never from inside the engine's callback or a
-    // page's destruction.
-    void Finish(const QByteArray &Pdf, const QString &Failure)
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, Pdf, Failure] {
-                ErrorReport::Guard([&] { m_done(Pdf, Failure); });
-                deleteLater();
-            },
-            Qt::QueuedConnection);
-    }
-
-    QPointer<QWebEngineProfile> m_profile;
-    const Request m_request;
-    const Finished m_done;
-    QMetaObject::Connection m_pageGone;
-    QByteArray m_body;
-    QList<int> m_pages;
-    QWebEnginePage *m_sheets = nullptr;
-    bool m_finished = false;
-};
+QString PageClosed()
+{
+    return QStringLiteral("网页在排版完成之前关闭了，没有打印。");
+}
 
 } // namespace
+
+TPdfJob::TPdfJob(QWebEnginePage *Page, const Request &Request)
+    : m_page(Page), m_sheets(new QWebEnginePage(Page->profile(), this)), m_request(Request)
+{
+    // No script of a page runs in the sheets: they hold its title and address as text.
+    m_sheets->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    connect(m_sheets, &QWebEnginePage::loadFinished, this, [this](bool Ok) {
+        m_sheetsLoaded = Ok ? Loaded::Yes : Loaded::Failed;
+        FillSheets();
+    });
+    m_sheets->setHtml(HeaderSheets::EmptyDocument());
+    // Only the page's own layout needs the page; once that is made, closing it changes nothing.
+    connect(Page, &QObject::destroyed, this, [this] {
+        if (m_body.isEmpty())
+            Fail(PageClosed());
+    });
+    LayOut();
+}
+
+void TPdfJob::Deliver(const QPageLayout &Paper, const QPageRanges &Pages, const Finished &Done)
+{
+    m_done = [this, Pages, Done](const QByteArray &Pdf, const QString &Failure) {
+        if (!Failure.isEmpty())
+            return Done({}, Failure);
+        const QList<int> pages = Selected(Pages, m_pageCount);
+        if (pages.isEmpty())
+            return Done({},
+                        QStringLiteral("此网页打印出来只有 %1 页，所选的页码范围里没有要打印的页。")
+                            .arg(m_pageCount));
+        try {
+            Done(PdfLayers::Compose(m_body, Pdf, pages), QString());
+        } catch (const PdfLayers::Failure &) {
+            Done({}, CannotLayOut());
+        }
+    };
+    if (!Paper.isEquivalentTo(m_request.layout) && m_failure.isEmpty()) {
+        m_request.layout = Paper;
+        LayOut();
+    }
+    AnswerWhenReady();
+}
+
+void TPdfJob::LayOut()
+{
+    ++m_round;
+    m_body.clear();
+    m_sheetsPdf.clear();
+    if (!m_page)
+        return Fail(PageClosed());
+    m_page->printToPdf(
+        [job = QPointer<TPdfJob>(this), round = m_round](const QByteArray &Pdf) {
+            if (job)
+                job->BodyMade(round, Pdf);
+        },
+        m_request.layout);
+}
+
+void TPdfJob::BodyMade(int Round, const QByteArray &Pdf)
+{
+    if (Round != m_round)
+        return;
+    int count = 0;
+    try {
+        count = Pdf.isEmpty() ? 0 : PdfLayers::PageCount(Pdf);
+    } catch (const PdfLayers::Failure &) {
+    }
+    if (count == 0) {
+        // The engine also answers with nothing for a page it is closing: a later turn of the
+        // event loop tells which happened.
+        QMetaObject::invokeMethod(
+            this,
+            [this, Round] {
+                if (Round == m_round)
+                    Fail(CannotLayOut());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_body = Pdf;
+    m_pageCount = count;
+    FillSheets();
+}
+
+// Once both the page's PDF and the empty sheets document are there. The sheets go in by a script
+// of ours, in a world of its own that the document's settings do not switch off.
+void TPdfJob::FillSheets()
+{
+    if (m_body.isEmpty() || m_sheetsLoaded == Loaded::Not)
+        return;
+    if (m_sheetsLoaded == Loaded::Failed)
+        return Fail(CannotLayOut());
+    PrintHeader::Context values = m_request.values;
+    values.pages = m_pageCount;
+    QList<int> every(m_pageCount);
+    std::iota(every.begin(), every.end(), 1);
+    const QString content =
+        HeaderSheets::Content(m_request.settings, PaperOf(m_request.layout), values, every);
+    const QByteArray literal = QJsonDocument(QJsonArray{content}).toJson(QJsonDocument::Compact);
+    m_sheets->runJavaScript(
+        QStringLiteral("document.documentElement.innerHTML = %1[0];"
+                       "document.body.childElementCount")
+            .arg(QString::fromUtf8(literal)),
+        QWebEngineScript::ApplicationWorld,
+        [job = QPointer<TPdfJob>(this), round = m_round](const QVariant &Count) {
+            if (job)
+                job->SheetsFilled(round, Count.toInt());
+        });
+}
+
+void TPdfJob::SheetsFilled(int Round, int Count)
+{
+    if (Round != m_round)
+        return;
+    if (Count != m_pageCount)
+        return Fail(CannotLayOut());
+    const QPageLayout &layout = m_request.layout;
+    m_sheets->printToPdf(
+        [job = QPointer<TPdfJob>(this), round = m_round](const QByteArray &Pdf) {
+            if (job)
+                job->SheetsMade(round, Pdf);
+        },
+        QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
+}
+
+void TPdfJob::SheetsMade(int Round, const QByteArray &Pdf)
+{
+    if (Round != m_round)
+        return;
+    if (Pdf.isEmpty())
+        return Fail(CannotLayOut());
+    m_sheetsPdf = Pdf;
+    AnswerWhenReady();
+}
+
+void TPdfJob::Fail(const QString &Failure)
+{
+    if (m_failure.isEmpty())
+        m_failure = Failure;
+    AnswerWhenReady();
+}
+
+void TPdfJob::AnswerWhenReady()
+{
+    if (!m_done || m_answered)
+        return;
+    if (!m_failure.isEmpty())
+        Answer({}, m_failure);
+    else if (!m_sheetsPdf.isEmpty())
+        Answer(m_sheetsPdf, QString());
+}
+
+// The answer goes out from the event loop, never from inside the engine's callback or a page's
+// destruction.
+void TPdfJob::Answer(const QByteArray &Sheets, const QString &Failure)
+{
+    m_answered = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, Sheets, Failure] {
+            ErrorReport::Guard([&] { m_done(Sheets, Failure); });
+            deleteLater();
+        },
+        Qt::QueuedConnection);
+}
 
 QPageLayout Layout(const TPrintSettings &Settings)
 {
@@ -140,11 +216,6 @@ QPageLayout Layout(const TPrintSettings &Settings)
     return QPageLayout(QPageSize(QPageSize::A4),
                        Settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
-}
-
-void MakePdf(QWebEnginePage *Page, const Request &Request, const Finished &Done)
-{
-    new TPdfJob(Page, Request, Done);
 }
 
 } // namespace PagePrinter

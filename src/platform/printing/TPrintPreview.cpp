@@ -36,7 +36,7 @@ TPrintPreview::TPrintPreview(const QByteArray &Pdf, QWidget *Parent)
     layout->addWidget(tools);
     layout->addWidget(m_view, 1);
     // As tall as the screen allows, as wide as a sheet needs.
-    const QSize room = Parent->screen()->availableGeometry().size() * 0.9;
+    const QSize room = screen()->availableGeometry().size() * 0.9;
     resize(qMin(room.width(), room.height() * 3 / 4), room.height());
 }
 

@@ -1,4 +1,4 @@
-#include "platform/printing/PdfOverlay.h"
+#include "platform/printing/PdfLayers.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <set>
 
-namespace PdfOverlay {
+namespace PdfLayers {
 
 namespace {
 
@@ -22,11 +22,11 @@ std::unique_ptr<QPDF> Read(const char *Name, const QByteArray &Pdf)
     return document;
 }
 
-// Places Over on top of Page: the page's own drawing is closed in a saved graphics state so
-// that nothing it leaves set changes how the overlay is drawn.
-void Place(QPDF &Document, QPDFPageObjectHelper &Page, QPDFPageObjectHelper &Over)
+// Draws Under first on Page, in a saved graphics state of its own so that nothing it leaves set
+// changes how the page is drawn.
+void Place(QPDF &Document, QPDFPageObjectHelper &Page, QPDFPageObjectHelper &Under)
 {
-    QPDFObjectHandle form = Document.copyForeignObject(Over.getFormXObjectForPage());
+    QPDFObjectHandle form = Document.copyForeignObject(Under.getFormXObjectForPage());
     QPDFObjectHandle resources = Page.getAttribute("/Resources", true);
     if (!resources.hasKey("/XObject"))
         resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
@@ -35,9 +35,7 @@ void Place(QPDF &Document, QPDFPageObjectHelper &Page, QPDFPageObjectHelper &Ove
     resources.getKey("/XObject").replaceKey(name, form);
     const std::string placed =
         Page.placeFormXObject(form, name, Page.getTrimBox().getArrayAsRectangle());
-    Page.addPageContents(QPDFObjectHandle::newStream(&Document, "q\n"), true);
-    Page.addPageContents(QPDFObjectHandle::newStream(&Document, "\nQ\nq\n" + placed + "\nQ\n"),
-                         false);
+    Page.addPageContents(QPDFObjectHandle::newStream(&Document, "q\n" + placed + "\nQ\n"), true);
 }
 
 QByteArray Written(QPDF &Document)
@@ -69,22 +67,22 @@ int PageCount(const QByteArray &Pdf)
         [&] { return static_cast<int>(Read("printed page", Pdf)->getAllPages().size()); });
 }
 
-QByteArray Compose(const QByteArray &Body, const QByteArray &Overlay, const QList<int> &Pages)
+QByteArray Compose(const QByteArray &Body, const QByteArray &Below, const QList<int> &Pages)
 {
     return Translated([&] {
         const std::unique_ptr<QPDF> body = Read("printed page", Body);
-        const std::unique_ptr<QPDF> overlay = Read("header and footer", Overlay);
+        const std::unique_ptr<QPDF> below = Read("header and footer", Below);
         QPDFPageDocumentHelper bodyPages(*body);
         std::vector<QPDFPageObjectHelper> all = bodyPages.getAllPages();
-        std::vector<QPDFPageObjectHelper> over = QPDFPageDocumentHelper(*overlay).getAllPages();
-        if (over.size() != static_cast<size_t>(Pages.size()))
-            throw Failure("the overlay has another number of pages");
+        std::vector<QPDFPageObjectHelper> under = QPDFPageDocumentHelper(*below).getAllPages();
+        if (under.size() != all.size())
+            throw Failure("the lower document has another number of pages");
         std::set<int> kept;
-        for (qsizetype at = 0; at < Pages.size(); ++at) {
-            const int number = Pages.at(at);
+        for (const int number : Pages) {
             if (number < 1 || number > static_cast<int>(all.size()))
                 throw Failure("a page that is not there");
-            Place(*body, all.at(static_cast<size_t>(number - 1)), over.at(static_cast<size_t>(at)));
+            const auto at = static_cast<size_t>(number - 1);
+            Place(*body, all.at(at), under.at(at));
             kept.insert(number);
         }
         for (size_t at = 0; at < all.size(); ++at) {
@@ -95,4 +93,4 @@ QByteArray Compose(const QByteArray &Body, const QByteArray &Overlay, const QLis
     });
 }
 
-} // namespace PdfOverlay
+} // namespace PdfLayers
