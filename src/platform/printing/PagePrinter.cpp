@@ -92,8 +92,17 @@ void TPdfJob::LayOut()
     ++m_round;
     m_body.clear();
     m_sheetsPdf.clear();
+    PrintBody();
+}
+
+// The engine makes one PDF of a page at a time: a new round waits for the one still under way.
+void TPdfJob::PrintBody()
+{
+    if (m_bodyPrinting)
+        return;
     if (!m_page)
         return Fail(PageClosed());
+    m_bodyPrinting = true;
     m_page->printToPdf(
         [job = QPointer<TPdfJob>(this), round = m_round](const QByteArray &Pdf) {
             if (job)
@@ -104,8 +113,9 @@ void TPdfJob::LayOut()
 
 void TPdfJob::BodyMade(int Round, const QByteArray &Pdf)
 {
+    m_bodyPrinting = false;
     if (Round != m_round)
-        return;
+        return PrintBody();
     int count = 0;
     try {
         count = Pdf.isEmpty() ? 0 : PdfLayers::PageCount(Pdf);
@@ -132,10 +142,11 @@ void TPdfJob::BodyMade(int Round, const QByteArray &Pdf)
 // of ours, in a world of its own that the document's settings do not switch off.
 void TPdfJob::FillSheets()
 {
-    if (m_body.isEmpty() || m_sheetsLoaded == Loaded::Not)
+    if (m_body.isEmpty() || m_sheetsLoaded == Loaded::Not || m_sheetsPrinting)
         return;
     if (m_sheetsLoaded == Loaded::Failed)
         return Fail(CannotLayOut());
+    m_sheetsPrinting = true;
     PrintHeader::Context values = m_request.values;
     values.pages = m_pageCount;
     QList<int> every(m_pageCount);
@@ -156,8 +167,10 @@ void TPdfJob::FillSheets()
 
 void TPdfJob::SheetsFilled(int Round, int Count)
 {
-    if (Round != m_round)
-        return;
+    if (Round != m_round) {
+        m_sheetsPrinting = false;
+        return FillSheets();
+    }
     if (Count != m_pageCount)
         return Fail(CannotLayOut());
     const QPageLayout &layout = m_request.layout;
@@ -171,8 +184,9 @@ void TPdfJob::SheetsFilled(int Round, int Count)
 
 void TPdfJob::SheetsMade(int Round, const QByteArray &Pdf)
 {
+    m_sheetsPrinting = false;
     if (Round != m_round)
-        return;
+        return FillSheets();
     if (Pdf.isEmpty())
         return Fail(CannotLayOut());
     m_sheetsPdf = Pdf;

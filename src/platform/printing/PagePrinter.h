@@ -48,6 +48,7 @@ private:
     enum class Loaded { Not, Yes, Failed };
 
     void LayOut();
+    void PrintBody();
     void BodyMade(int Round, const QByteArray &Pdf);
     void FillSheets();
     void SheetsFilled(int Round, int Count);
@@ -61,6 +62,8 @@ private:
     Loaded m_sheetsLoaded = Loaded::Not;
     Request m_request;
     int m_round = 0; // a new paper starts a new round; what an older one sends back is dropped
+    bool m_bodyPrinting = false;
+    bool m_sheetsPrinting = false; // filled and printed
     QByteArray m_body;
     int m_pageCount = 0;
     QByteArray m_sheetsPdf;
