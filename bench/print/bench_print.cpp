@@ -130,14 +130,15 @@ QByteArray EnginePdf(QWebEnginePage &Page, const QPageLayout &Layout, const QStr
 }
 
 // Korvani printing the page into a file as its print command does, timed until the file is
-// written. The job begins its work as the print dialog opens; timed from the dialog's answer
-// after DialogMs, or, with none, from the job's start: all the work, with no head start.
+// written. The job loads its header and footer page as the print dialog opens; timed from the
+// dialog's answer after DialogMs, or, with none, from the job's start: all the work, with no
+// head start.
 QByteArray KorvaniPdf(QWebEnginePage &Page, const PagePrinter::Request &Request,
                       const QString &Path, int DialogMs, double *Ms)
 {
     QElapsedTimer timer;
     timer.start();
-    auto *job = new PagePrinter::TPdfJob(&Page, Request);
+    auto *job = new PagePrinter::TPdfJob(&Page, Request, nullptr);
     if (DialogMs > 0) {
         WaitUntil([&] { return timer.hasExpired(DialogMs); });
         timer.start();
@@ -175,7 +176,7 @@ double PreviewMs(QWebEnginePage &Page, const PagePrinter::Request &Request)
     QElapsedTimer timer;
     timer.start();
     QByteArray pdf;
-    (new PagePrinter::TPdfJob(&Page, Request))
+    (new PagePrinter::TPdfJob(&Page, Request, nullptr))
         ->Deliver(Request.layout, {},
                   [&](const QByteArray &Result, const QString &) { pdf = Result; });
     WaitUntil([&] { return !pdf.isEmpty(); });

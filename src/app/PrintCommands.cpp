@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int MaxPages = 9999;
+
 PagePrinter::Request RequestFor(TFrmWeb *Page)
 {
     const TPrintSettings settings = Page->WebBrowser()->PrintSettings();
@@ -60,9 +62,11 @@ void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
     auto printer = std::make_shared<QPrinter>(QPrinter::PrinterResolution);
     printer->setPageLayout(request.layout);
     printer->setDocName(Page->GetPageTitle());
-    auto job = std::make_unique<PagePrinter::TPdfJob>(Page->WebBrowser()->page(), request);
+    auto job = std::make_unique<PagePrinter::TPdfJob>(Page->WebBrowser()->page(), request, this);
     QPrintDialog dialog(printer.get(), m_window);
-    // Whole pages or a range of them: there is no current page or selection to print.
+    // Whole pages or a range of them: there is no current page or selection to print. How many
+    // pages there are is known only once the page is laid out; a range beyond them is told then.
+    dialog.setMinMax(1, MaxPages);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                       | QAbstractPrintDialog::PrintCollateCopies
                       | QAbstractPrintDialog::PrintShowPageSize);
@@ -89,7 +93,7 @@ void TPrintCommands::Ac_PreviewExecute(TFrmWeb *Page)
 {
     const QPointer<TFrmWeb> page(Page);
     const PagePrinter::Request request = RequestFor(Page);
-    (new PagePrinter::TPdfJob(Page->WebBrowser()->page(), request))
+    (new PagePrinter::TPdfJob(Page->WebBrowser()->page(), request, this))
         ->Deliver(request.layout, {}, [this, page](const QByteArray &Pdf, const QString &Failure) {
             if (!Failure.isEmpty())
                 return ShowFailure(Failure);

@@ -3,6 +3,7 @@
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -26,8 +27,8 @@ const QByteArray ThreeSheets = "<style>p{break-before:page}</style>"
                                "<p>第二页：Python 3.11.2 文档</p>"
                                "<p>The third sheet, 2026-12-14.</p>";
 
-// Answers the print dialog as a person printing to a PDF file does: the file's name typed into
-// its field, the pages From to To chosen when given, then "打印".
+// Answers the print dialog as a person printing to a PDF file does: "打印到文件(PDF)" chosen, the
+// file's name typed into its field, the pages From to To chosen when given, then "打印".
 TestSupport::ModalAnswer PrintToFile(const QString &Path, bool *answered, int From = 0, int To = 0)
 {
     return [=](QWidget *Modal) {
@@ -36,11 +37,16 @@ TestSupport::ModalAnswer PrintToFile(const QString &Path, bool *answered, int Fr
         auto *range = Modal->findChild<QRadioButton *>(QStringLiteral("printRange"));
         auto *from = Modal->findChild<QSpinBox *>(QStringLiteral("from"));
         auto *to = Modal->findChild<QSpinBox *>(QStringLiteral("to"));
-        *answered = dialog && name && range && from && to;
+        auto *printers = Modal->findChild<QComboBox *>(QStringLiteral("printers"));
+        // The file is the last choice, after the machine's printers.
+        const int toFile = printers ? printers->count() - 1 : -1;
+        *answered = dialog && name && range && from && to && toFile >= 0
+            && printers->itemText(toFile) == QStringLiteral("打印到文件(PDF)");
         if (!*answered) {
             Dismiss(Modal);
             return;
         }
+        printers->setCurrentIndex(toFile);
         name->setText(Path);
         if (From > 0) {
             QTest::mouseClick(range, Qt::LeftButton);
@@ -113,7 +119,7 @@ private Q_SLOTS:
     void textReadsBackAsPrinted();
     void pageRangeKeepsItsPageNumbers();
     void unwritableFileSaysWhyAndLeavesNothing();
-    void pageClosedWhileLaidOutPrintsNothing();
+    void pageClosedWhileLaidOutStillPrints();
     void pageSetupChangesThatPageOnly();
     void previewShowsTheSheetsAndPrintsThem();
 
@@ -200,7 +206,7 @@ void TestPrintCommands::unwritableFileSaysWhyAndLeavesNothing()
     QVERIFY(!QFileInfo::exists(folder));
 }
 
-void TestPrintCommands::pageClosedWhileLaidOutPrintsNothing()
+void TestPrintCommands::pageClosedWhileLaidOutStillPrints()
 {
     // Long enough that the engine is still laying it out when the page goes.
     QByteArray body;
@@ -217,11 +223,11 @@ void TestPrintCommands::pageClosedWhileLaidOutPrintsNothing()
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印")));
     QTRY_VERIFY(answered);
     QTRY_COMPARE(m_shell->Main().ShownPageCount(), 0);
-    QStringList reports;
-    QVERIFY(TestSupport::WaitUntil(
-        [&] { return !(reports = TestSupport::TakeErrorReports()).isEmpty(); }, 20000));
-    QCOMPARE(reports, QStringList{QStringLiteral("网页在排版完成之前关闭了，没有打印。")});
-    QVERIFY(!QFileInfo::exists(path));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 20000);
+    const QStringList first = PageLines(path, 1);
+    QVERIFY2(first.size() > 2 && first.at(0).startsWith(QStringLiteral("Long 页码，1/"))
+                 && first.at(2) == QStringLiteral("Paragraph 0 of a long page."),
+             qPrintable(first.join(u'\n')));
 }
 
 void TestPrintCommands::pageSetupChangesThatPageOnly()

@@ -60,7 +60,7 @@ Outcome TestPdfJob::Deliver(const QPageLayout &Paper, const QPageRanges &Pages)
 {
     // Shared with the job, which may answer after a failed wait.
     auto outcome = std::make_shared<Outcome>();
-    (new PagePrinter::TPdfJob(m_page.get(), m_request))
+    (new PagePrinter::TPdfJob(m_page.get(), m_request, this))
         ->Deliver(Paper, Pages, [outcome](const QByteArray &Pdf, const QString &Failure) {
             *outcome = {true, Pdf, Failure};
         });

@@ -39,6 +39,35 @@ HeaderSheets::Paper PaperOf(const QPageLayout &Layout)
             Layout.margins(QPageLayout::Millimeter)};
 }
 
+// The engine must not lose a page while it makes the page's PDF. When the page's owner goes
+// meanwhile (its tab closed, the window closed), the page is taken from it and kept until the
+// PDF is made; this lives as long as the engine holds the answer for it.
+class TKeptWhilePrinting
+{
+public:
+    explicit TKeptWhilePrinting(QWebEnginePage *Page)
+    {
+        if (QObject *owner = Page->parent()) {
+            m_ownerGone = QObject::connect(owner, &QObject::destroyed, Page, [this, Page] {
+                Page->setParent(nullptr);
+                m_orphan = Page;
+            });
+        }
+    }
+    ~TKeptWhilePrinting()
+    {
+        QObject::disconnect(m_ownerGone);
+        if (m_orphan)
+            m_orphan->deleteLater();
+    }
+    TKeptWhilePrinting(const TKeptWhilePrinting &) = delete;
+    TKeptWhilePrinting &operator=(const TKeptWhilePrinting &) = delete;
+
+private:
+    QMetaObject::Connection m_ownerGone;
+    QPointer<QWebEnginePage> m_orphan;
+};
+
 QString PageClosed()
 {
     return QStringLiteral("网页在排版完成之前关闭了，没有打印。");
@@ -46,8 +75,11 @@ QString PageClosed()
 
 } // namespace
 
-TPdfJob::TPdfJob(QWebEnginePage *Page, const Request &Request)
-    : m_page(Page), m_sheets(new QWebEnginePage(Page->profile(), this)), m_request(Request)
+TPdfJob::TPdfJob(QWebEnginePage *Page, const Request &Request, QObject *Owner)
+    : QObject(Owner),
+      m_page(Page),
+      m_sheets(new QWebEnginePage(Page->profile(), this)),
+      m_request(Request)
 {
     // No script of a page runs in the sheets: they hold its title and address as text.
     m_sheets->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -56,66 +88,30 @@ TPdfJob::TPdfJob(QWebEnginePage *Page, const Request &Request)
         FillSheets();
     });
     m_sheets->setHtml(HeaderSheets::EmptyDocument());
-    // Only the page's own layout needs the page; once that is made, closing it changes nothing.
-    connect(Page, &QObject::destroyed, this, [this] {
-        if (m_body.isEmpty())
-            Fail(PageClosed());
-    });
-    LayOut();
 }
 
 void TPdfJob::Deliver(const QPageLayout &Paper, const QPageRanges &Pages, const Finished &Done)
 {
-    m_done = [this, Pages, Done](const QByteArray &Pdf, const QString &Failure) {
-        if (!Failure.isEmpty())
-            return Done({}, Failure);
-        const QList<int> pages = Selected(Pages, m_pageCount);
-        if (pages.isEmpty())
-            return Done({},
-                        QStringLiteral("此网页打印出来只有 %1 页，所选的页码范围里没有要打印的页。")
-                            .arg(m_pageCount));
-        try {
-            Done(PdfLayers::Compose(m_body, Pdf, pages), QString());
-        } catch (const PdfLayers::Failure &) {
-            Done({}, CannotLayOut());
-        }
-    };
-    if (!Paper.isEquivalentTo(m_request.layout) && m_failure.isEmpty()) {
-        m_request.layout = Paper;
-        LayOut();
-    }
-    AnswerWhenReady();
-}
-
-void TPdfJob::LayOut()
-{
-    ++m_round;
-    m_body.clear();
-    m_sheetsPdf.clear();
-    PrintBody();
-}
-
-// The engine makes one PDF of a page at a time: a new round waits for the one still under way.
-void TPdfJob::PrintBody()
-{
-    if (m_bodyPrinting)
-        return;
+    m_request.layout = Paper;
+    m_pages = Pages;
+    m_done = Done;
     if (!m_page)
         return Fail(PageClosed());
-    m_bodyPrinting = true;
+    connect(m_page, &QObject::destroyed, this, [this] {
+        if (m_body.isEmpty())
+            Fail(PageClosed());
+    });
+    auto kept = std::make_shared<TKeptWhilePrinting>(m_page);
     m_page->printToPdf(
-        [job = QPointer<TPdfJob>(this), round = m_round](const QByteArray &Pdf) {
+        [job = QPointer<TPdfJob>(this), kept](const QByteArray &Pdf) {
             if (job)
-                job->BodyMade(round, Pdf);
+                job->BodyMade(Pdf);
         },
         m_request.layout);
 }
 
-void TPdfJob::BodyMade(int Round, const QByteArray &Pdf)
+void TPdfJob::BodyMade(const QByteArray &Pdf)
 {
-    m_bodyPrinting = false;
-    if (Round != m_round)
-        return PrintBody();
     int count = 0;
     try {
         count = Pdf.isEmpty() ? 0 : PdfLayers::PageCount(Pdf);
@@ -125,16 +121,14 @@ void TPdfJob::BodyMade(int Round, const QByteArray &Pdf)
         // The engine also answers with nothing for a page it is closing: a later turn of the
         // event loop tells which happened.
         QMetaObject::invokeMethod(
-            this,
-            [this, Round] {
-                if (Round == m_round)
-                    Fail(CannotLayOut());
-            },
-            Qt::QueuedConnection);
+            this, [this] { Fail(CannotLayOut()); }, Qt::QueuedConnection);
         return;
     }
     m_body = Pdf;
     m_pageCount = count;
+    if (Selected(m_pages, count).isEmpty())
+        return Fail(QStringLiteral("此网页打印出来只有 %1 页，所选的页码范围里没有要打印的页。")
+                        .arg(count));
     FillSheets();
 }
 
@@ -142,11 +136,10 @@ void TPdfJob::BodyMade(int Round, const QByteArray &Pdf)
 // of ours, in a world of its own that the document's settings do not switch off.
 void TPdfJob::FillSheets()
 {
-    if (m_body.isEmpty() || m_sheetsLoaded == Loaded::Not || m_sheetsPrinting)
+    if (m_body.isEmpty() || m_sheetsLoaded == Loaded::Not)
         return;
     if (m_sheetsLoaded == Loaded::Failed)
         return Fail(CannotLayOut());
-    m_sheetsPrinting = true;
     PrintHeader::Context values = m_request.values;
     values.pages = m_pageCount;
     QList<int> every(m_pageCount);
@@ -154,71 +147,55 @@ void TPdfJob::FillSheets()
     const QString content =
         HeaderSheets::Content(m_request.settings, PaperOf(m_request.layout), values, every);
     const QByteArray literal = QJsonDocument(QJsonArray{content}).toJson(QJsonDocument::Compact);
-    m_sheets->runJavaScript(
-        QStringLiteral("document.documentElement.innerHTML = %1[0];"
-                       "document.body.childElementCount")
-            .arg(QString::fromUtf8(literal)),
-        QWebEngineScript::ApplicationWorld,
-        [job = QPointer<TPdfJob>(this), round = m_round](const QVariant &Count) {
-            if (job)
-                job->SheetsFilled(round, Count.toInt());
-        });
+    m_sheets->runJavaScript(QStringLiteral("document.documentElement.innerHTML = %1[0];"
+                                           "document.body.childElementCount")
+                                .arg(QString::fromUtf8(literal)),
+                            QWebEngineScript::ApplicationWorld,
+                            [job = QPointer<TPdfJob>(this)](const QVariant &Count) {
+                                if (job)
+                                    job->SheetsFilled(Count.toInt());
+                            });
 }
 
-void TPdfJob::SheetsFilled(int Round, int Count)
+void TPdfJob::SheetsFilled(int Count)
 {
-    if (Round != m_round) {
-        m_sheetsPrinting = false;
-        return FillSheets();
-    }
     if (Count != m_pageCount)
         return Fail(CannotLayOut());
     const QPageLayout &layout = m_request.layout;
+    auto kept = std::make_shared<TKeptWhilePrinting>(m_sheets);
     m_sheets->printToPdf(
-        [job = QPointer<TPdfJob>(this), round = m_round](const QByteArray &Pdf) {
+        [job = QPointer<TPdfJob>(this), kept](const QByteArray &Pdf) {
             if (job)
-                job->SheetsMade(round, Pdf);
+                job->SheetsMade(Pdf);
         },
         QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
 }
 
-void TPdfJob::SheetsMade(int Round, const QByteArray &Pdf)
+void TPdfJob::SheetsMade(const QByteArray &Sheets)
 {
-    m_sheetsPrinting = false;
-    if (Round != m_round)
-        return FillSheets();
-    if (Pdf.isEmpty())
-        return Fail(CannotLayOut());
-    m_sheetsPdf = Pdf;
-    AnswerWhenReady();
+    try {
+        Answer(PdfLayers::Compose(m_body, Sheets, Selected(m_pages, m_pageCount)), QString());
+    } catch (const PdfLayers::Failure &) {
+        Fail(CannotLayOut());
+    }
 }
 
 void TPdfJob::Fail(const QString &Failure)
 {
-    if (m_failure.isEmpty())
-        m_failure = Failure;
-    AnswerWhenReady();
-}
-
-void TPdfJob::AnswerWhenReady()
-{
-    if (!m_done || m_answered)
-        return;
-    if (!m_failure.isEmpty())
-        Answer({}, m_failure);
-    else if (!m_sheetsPdf.isEmpty())
-        Answer(m_sheetsPdf, QString());
+    Answer({}, Failure);
 }
 
 // The answer goes out from the event loop, never from inside the engine's callback or a page's
 // destruction.
-void TPdfJob::Answer(const QByteArray &Sheets, const QString &Failure)
+void TPdfJob::Answer(const QByteArray &Pdf, const QString &Failure)
 {
+    if (m_answered)
+        return;
     m_answered = true;
     QMetaObject::invokeMethod(
         this,
-        [this, Sheets, Failure] {
-            ErrorReport::Guard([&] { m_done(Sheets, Failure); });
+        [this, Pdf, Failure] {
+            ErrorReport::Guard([&] { m_done(Pdf, Failure); });
             deleteLater();
         },
         Qt::QueuedConnection);

@@ -31,15 +31,16 @@ QPageLayout Layout(const TPrintSettings &Settings);
 // Called once, from the event loop: the PDF, or none and why, in words for the person.
 using Finished = std::function<void(const QByteArray &Pdf, const QString &Failure)>;
 
-// One PDF in the making. It begins at once, while the person answers the print dialog, as other
-// browsers lay out their preview: the engine lays out the page and, in a page of their own, the
-// sheets of its header and footer. Deliver then only lays the two together, unless the dialog
-// chose other paper. A job that is never delivered is simply deleted; a delivered one deletes
-// itself once Done has returned.
+// One PDF in the making: the engine lays out the page and, in a page of their own, the sheets of
+// its header and footer, and the two are laid together. The sheets' page starts loading when the
+// job is made, while the person answers the print dialog; the page itself is laid out once the
+// dialog has chosen the paper. A job that is never delivered is simply deleted; a delivered one
+// deletes itself once Done has returned. The sheets' page uses the profile of the page printed,
+// so the job's owner must go before that profile does: the window that prints, say.
 class TPdfJob : public QObject
 {
 public:
-    TPdfJob(QWebEnginePage *Page, const Request &Request);
+    TPdfJob(QWebEnginePage *Page, const Request &Request, QObject *Owner);
 
     // The pages of Pages (none: every page) on this paper; Done gets them from the event loop.
     void Deliver(const QPageLayout &Paper, const QPageRanges &Pages, const Finished &Done);
@@ -47,28 +48,21 @@ public:
 private:
     enum class Loaded { Not, Yes, Failed };
 
-    void LayOut();
-    void PrintBody();
-    void BodyMade(int Round, const QByteArray &Pdf);
+    void BodyMade(const QByteArray &Pdf);
     void FillSheets();
-    void SheetsFilled(int Round, int Count);
-    void SheetsMade(int Round, const QByteArray &Pdf);
+    void SheetsFilled(int Count);
+    void SheetsMade(const QByteArray &Sheets);
     void Fail(const QString &Failure);
-    void AnswerWhenReady();
     void Answer(const QByteArray &Pdf, const QString &Failure);
 
     QPointer<QWebEnginePage> m_page;
     QWebEnginePage *m_sheets;
     Loaded m_sheetsLoaded = Loaded::Not;
     Request m_request;
-    int m_round = 0; // a new paper starts a new round; what an older one sends back is dropped
-    bool m_bodyPrinting = false;
-    bool m_sheetsPrinting = false; // filled and printed
+    QPageRanges m_pages;
+    Finished m_done;
     QByteArray m_body;
     int m_pageCount = 0;
-    QByteArray m_sheetsPdf;
-    QString m_failure;
-    Finished m_done;
     bool m_answered = false;
 };
 
