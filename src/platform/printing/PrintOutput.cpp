@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -51,19 +52,41 @@ const char *Sides(const QPrinter &Printer)
     return "one-sided";
 }
 
+// What Qt's print dialog keeps for the print system itself: pages per sheet, odd or even pages,
+// banners and the printer's own properties, as name and value in turn, under a key of Qt's CUPS
+// support that Qt's public headers do not name.
+constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+std::vector<std::pair<QByteArray, QByteArray>> DialogOptions(const QPrinter &Printer)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> options;
+    const QStringList pairs = Printer.printEngine()->property(CupsOptionsKey).toStringList();
+    for (qsizetype at = 0; at + 1 < pairs.size(); at += 2) {
+        // The pages are chosen already: the PDF holds only those.
+        if (pairs.at(at) != QLatin1String("page-ranges"))
+            options.emplace_back(pairs.at(at).toUtf8(), pairs.at(at + 1).toUtf8());
+    }
+    return options;
+}
+
 // What the print dialog chose that the PDF itself does not say. Pages, paper and orientation
 // are in the PDF already.
 std::vector<std::pair<QByteArray, QByteArray>> JobOptions(const QPrinter &Printer)
 {
-    return {
-        {"copies", QByteArray::number(Printer.copyCount())},
-        {"multiple-document-handling",
-         Printer.collateCopies() ? "separate-documents-collated-copies"
-                                 : "separate-documents-uncollated-copies"},
-        {"sides", Sides(Printer)},
-        {"print-color-mode", Printer.colorMode() == QPrinter::Color ? "color" : "monochrome"},
-        {"media", Printer.pageLayout().pageSize().key().toUtf8()},
-    };
+    std::vector<std::pair<QByteArray, QByteArray>> options = DialogOptions(Printer);
+    options.insert(
+        options.end(),
+        {
+            {"copies", QByteArray::number(Printer.copyCount())},
+            {"multiple-document-handling",
+             Printer.collateCopies() ? "separate-documents-collated-copies"
+                                     : "separate-documents-uncollated-copies"},
+            {"sides", Sides(Printer)},
+            {"print-color-mode", Printer.colorMode() == QPrinter::Color ? "color" : "monochrome"},
+            {"outputorder", Printer.pageOrder() == QPrinter::LastPageFirst ? "reverse" : "normal"},
+            {"media", Printer.pageLayout().pageSize().key().toUtf8()},
+        });
+    return options;
 }
 
 // A job of the print system, cancelled unless it was handed over in full.
