@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -46,15 +47,18 @@ void Print(const QString &Text)
     std::fflush(stdout);
 }
 
-bool WaitUntil(const std::function<bool()> &Done)
+// A wait that runs out ends the benchmark: what it measured means nothing, and an answer that
+// came later would find its caller gone.
+void WaitUntil(const std::function<bool()> &Done)
 {
     const QDeadlineTimer deadline(TimeoutMs);
     while (!Done()) {
-        if (deadline.hasExpired())
-            return false;
+        if (deadline.hasExpired()) {
+            Print(QStringLiteral("timed out"));
+            std::exit(2);
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
-    return true;
 }
 
 // Serves the files under one folder on 127.0.0.1, as a documentation site would be.
@@ -320,10 +324,7 @@ int main(int argc, char *argv[])
     QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool Ok) { loaded = Ok; });
     page.load(server.Url(QFileInfo(file).absoluteDir().dirName() + QLatin1Char('/')
                          + QFileInfo(file).fileName()));
-    if (!WaitUntil([&] { return loaded; })) {
-        Print(QStringLiteral("the page did not load"));
-        return 2;
-    }
+    WaitUntil([&] { return loaded; });
 
     const TPrintSettings settings;
     const PrintHeader::Context values{page.title(), page.url().toString(),

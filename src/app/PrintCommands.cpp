@@ -65,7 +65,8 @@ void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
     auto job = std::make_unique<PagePrinter::TPdfJob>(Page->WebBrowser()->page(), request, this);
     QPrintDialog dialog(printer.get(), m_window);
     // Whole pages or a range of them: there is no current page or selection to print. How many
-    // pages there are is known only once the page is laid out; a range beyond them is told then.
+    // pages there are is known only once the page is laid out: a range with none of them is
+    // told then, one that goes beyond them prints those it has.
     dialog.setMinMax(1, MaxPages);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
                       | QAbstractPrintDialog::PrintCollateCopies

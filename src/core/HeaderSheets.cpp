@@ -9,12 +9,21 @@ QString Mm(double Value)
     return QString::number(Value, 'f', 2) + QStringLiteral("mm");
 }
 
-// The page's own text, made harmless: it is shown, never read as markup, and a line break in a
-// title would push the line out of its margin.
+// The page's own text, made harmless: it is shown, never read as markup; a line break in a title
+// would push the line out of its margin, and a direction override in a title could make the
+// address beside it read otherwise.
+bool Harmful(QChar C)
+{
+    const char16_t code = C.unicode();
+    return C.category() == QChar::Other_Control || C.category() == QChar::Separator_Line
+        || C.category() == QChar::Separator_Paragraph || (code >= 0x202A && code <= 0x202E)
+        || (code >= 0x2066 && code <= 0x2069);
+}
+
 QString Shown(QString Text)
 {
     for (QChar &c : Text) {
-        if (c.category() == QChar::Other_Control)
+        if (Harmful(c))
             c = QLatin1Char(' ');
     }
     return Text.toHtmlEscaped();

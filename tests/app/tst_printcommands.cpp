@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPrintDialog>
@@ -118,6 +119,7 @@ class TestPrintCommands : public ShellTestCase
 private Q_SLOTS:
     void textReadsBackAsPrinted();
     void pageRangeKeepsItsPageNumbers();
+    void unwritableFileSaysWhyAndLeavesNothing_data();
     void unwritableFileSaysWhyAndLeavesNothing();
     void pageClosedWhileLaidOutStillPrints();
     void pageSetupChangesThatPageOnly();
@@ -188,22 +190,41 @@ void TestPrintCommands::pageRangeKeepsItsPageNumbers()
     QCOMPARE(PageLines(path, 2).value(0), QStringLiteral("Ranged 页码，3/3"));
 }
 
+void TestPrintCommands::unwritableFileSaysWhyAndLeavesNothing_data()
+{
+    QTest::addColumn<QString>("target"); // under the fixture's folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder")
+        << QStringLiteral("gone/printed.pdf") << QStringLiteral("文件夹不存在。");
+    QTest::newRow("a folder in the way")
+        << QStringLiteral("taken") << QStringLiteral("无法创建或写入此文件。");
+}
+
 void TestPrintCommands::unwritableFileSaysWhyAndLeavesNothing()
 {
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
     m_shell->LoadTitled(QStringLiteral("Nowhere to go"));
-    const QString folder = QFileInfo(PrintedPath()).absolutePath() + QStringLiteral("/gone");
-    const QString path = folder + QStringLiteral("/printed.pdf");
+    // A folder named as the target, with a file of its own that must stay.
+    const QDir folder = QFileInfo(PrintedPath()).dir();
+    QVERIFY(folder.mkpath(QStringLiteral("taken")));
+    QFile file(folder.filePath(QStringLiteral("taken/kept.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+    file.close();
+    const QString shown = folder.filePath(target);
     bool answered = false;
     {
-        ModalAnswers modals({PrintToFile(path, &answered)});
+        ModalAnswers modals({PrintToFile(shown, &answered)});
         QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印")));
         QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
     }
     QStringList reports;
     QVERIFY(TestSupport::WaitUntil(
         [&] { return !(reports = TestSupport::TakeErrorReports()).isEmpty(); }, 20000));
-    QCOMPARE(reports, QStringList{QStringLiteral("无法打印到文件 %1：文件夹不存在。").arg(path)});
-    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(reports, QStringList{QStringLiteral("无法打印到文件 %1：%2").arg(shown, reason)});
+    QVERIFY(!QFileInfo(shown).isFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept"));
 }
 
 void TestPrintCommands::pageClosedWhileLaidOutStillPrints()
@@ -212,7 +233,7 @@ void TestPrintCommands::pageClosedWhileLaidOutStillPrints()
     QByteArray body;
     for (int paragraph = 0; paragraph < 4000; ++paragraph)
         body += "<p>Paragraph " + QByteArray::number(paragraph) + " of a long page.</p>";
-    m_shell->LoadTitled(QStringLiteral("Long"), body);
+    const QPointer<TFrmWeb> closing = m_shell->LoadTitled(QStringLiteral("Long"), body);
     const QString path = PrintedPath();
     bool answered = false;
     ModalAnswers modals({[&](QWidget *Modal) {
@@ -222,7 +243,8 @@ void TestPrintCommands::pageClosedWhileLaidOutStillPrints()
     }});
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印")));
     QTRY_VERIFY(answered);
-    QTRY_COMPARE(m_shell->Main().ShownPageCount(), 0);
+    QTRY_VERIFY(closing.isNull());
+    QVERIFY2(!QFileInfo::exists(path), "the page went only after it was laid out");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 20000);
     const QStringList first = PageLines(path, 1);
     QVERIFY2(first.size() > 2 && first.at(0).startsWith(QStringLiteral("Long 页码，1/"))

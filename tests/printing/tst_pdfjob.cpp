@@ -35,6 +35,8 @@ private:
 
     QWebEngineProfile m_profile;
     std::unique_ptr<QWebEnginePage> m_page;
+    // Owns the jobs, and goes before the profile that their pages use.
+    std::unique_ptr<QObject> m_jobs = std::make_unique<QObject>();
     PagePrinter::Request m_request;
 };
 
@@ -60,7 +62,7 @@ Outcome TestPdfJob::Deliver(const QPageLayout &Paper, const QPageRanges &Pages)
 {
     // Shared with the job, which may answer after a failed wait.
     auto outcome = std::make_shared<Outcome>();
-    (new PagePrinter::TPdfJob(m_page.get(), m_request, this))
+    (new PagePrinter::TPdfJob(m_page.get(), m_request, m_jobs.get()))
         ->Deliver(Paper, Pages, [outcome](const QByteArray &Pdf, const QString &Failure) {
             *outcome = {true, Pdf, Failure};
         });
@@ -82,7 +84,7 @@ void TestPdfJob::otherPaperIsLaidOutAgain()
     QPdfDocument document;
     document.load(&pdf);
     QCOMPARE(document.pageCount(), 1);
-    // Letter across: 11 by 8.5 inches, in points. Both layers are on it, in that order.
+    // Letter across: 11 by 8.5 inches, in points. Both the header and the page are on it.
     const QSizeF size = document.pagePointSize(0);
     QVERIFY2(qAbs(size.width() - 792) < 1 && qAbs(size.height() - 612) < 1,
              qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));

@@ -136,7 +136,7 @@ void TPdfJob::BodyMade(const QByteArray &Pdf)
 // of ours, in a world of its own that the document's settings do not switch off.
 void TPdfJob::FillSheets()
 {
-    if (m_body.isEmpty() || m_sheetsLoaded == Loaded::Not)
+    if (m_answered || m_body.isEmpty() || m_sheetsLoaded == Loaded::Not)
         return;
     if (m_sheetsLoaded == Loaded::Failed)
         return Fail(CannotLayOut());
@@ -159,6 +159,8 @@ void TPdfJob::FillSheets()
 
 void TPdfJob::SheetsFilled(int Count)
 {
+    if (m_answered)
+        return;
     if (Count != m_pageCount)
         return Fail(CannotLayOut());
     const QPageLayout &layout = m_request.layout;

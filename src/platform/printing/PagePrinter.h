@@ -36,7 +36,8 @@ using Finished = std::function<void(const QByteArray &Pdf, const QString &Failur
 // job is made, while the person answers the print dialog; the page itself is laid out once the
 // dialog has chosen the paper. A job that is never delivered is simply deleted; a delivered one
 // deletes itself once Done has returned. The sheets' page uses the profile of the page printed,
-// so the job's owner must go before that profile does: the window that prints, say.
+// so the job's owner must go before that profile does: the window that prints, say. A page whose
+// owner goes while the engine makes its PDF is kept until the PDF is made, as the engine needs.
 class TPdfJob : public QObject
 {
 public:

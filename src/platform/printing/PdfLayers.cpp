@@ -7,7 +7,6 @@
 
 #include <exception>
 #include <memory>
-#include <set>
 
 namespace PdfLayers {
 
@@ -28,8 +27,10 @@ void Place(QPDF &Document, QPDFPageObjectHelper &Page, QPDFPageObjectHelper &Und
 {
     QPDFObjectHandle form = Document.copyForeignObject(Under.getFormXObjectForPage());
     QPDFObjectHandle resources = Page.getAttribute("/Resources", true);
-    if (!resources.hasKey("/XObject"))
-        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    // A form list of its own: one that pages share would give every page every sheet.
+    resources.replaceKey("/XObject",
+                         resources.hasKey("/XObject") ? resources.getKey("/XObject").shallowCopy()
+                                                      : QPDFObjectHandle::newDictionary());
     int suffix = 0;
     const std::string name = resources.getUniqueResourceName("/Fx", suffix);
     resources.getKey("/XObject").replaceKey(name, form);
@@ -48,6 +49,18 @@ QByteArray Written(QPDF &Document)
     const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
     return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()),
                       static_cast<qsizetype>(buffer->getSize()));
+}
+
+// Only these pages go out. Taken out of the page tree, a page would still be written for what
+// else points at it, such as the engine's list of link targets, text and pictures included.
+QByteArray WrittenAlone(const std::vector<QPDFPageObjectHelper> &Pages)
+{
+    QPDF alone;
+    alone.emptyPDF();
+    QPDFPageDocumentHelper pages(alone);
+    for (const QPDFPageObjectHelper &page : Pages)
+        pages.addPage(page, false);
+    return Written(alone);
 }
 
 template<typename Work> auto Translated(Work &&work)
@@ -77,19 +90,15 @@ QByteArray Compose(const QByteArray &Body, const QByteArray &Below, const QList<
         std::vector<QPDFPageObjectHelper> under = QPDFPageDocumentHelper(*below).getAllPages();
         if (under.size() != all.size())
             throw Failure("the lower document has another number of pages");
-        std::set<int> kept;
+        std::vector<QPDFPageObjectHelper> kept;
         for (const int number : Pages) {
             if (number < 1 || number > static_cast<int>(all.size()))
                 throw Failure("a page that is not there");
             const auto at = static_cast<size_t>(number - 1);
             Place(*body, all.at(at), under.at(at));
-            kept.insert(number);
+            kept.push_back(all.at(at));
         }
-        for (size_t at = 0; at < all.size(); ++at) {
-            if (!kept.contains(static_cast<int>(at + 1)))
-                bodyPages.removePage(all.at(at));
-        }
-        return Written(*body);
+        return kept.size() == all.size() ? Written(*body) : WrittenAlone(kept);
     });
 }
 

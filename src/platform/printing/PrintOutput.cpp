@@ -89,7 +89,26 @@ std::vector<std::pair<QByteArray, QByteArray>> JobOptions(const QPrinter &Printe
     return options;
 }
 
-// A job of the print system, cancelled unless it was handed over in full.
+// The job's name as the print system takes it: cupsd refuses a name of 256 bytes or more, or
+// one with control characters, and a page's title may be either.
+QByteArray JobName(QString Title)
+{
+    for (QChar &c : Title) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    constexpr qsizetype MaxBytes = 255;
+    Title.truncate(MaxBytes);
+    QByteArray name = Title.toUtf8();
+    while (name.size() > MaxBytes) {
+        Title.chop(Title.back().isLowSurrogate() ? 2 : 1);
+        name = Title.toUtf8();
+    }
+    return name;
+}
+
+// A job of the print system, cancelled unless it was handed over in full. A document once
+// started is always finished, so that the connection is free again for the cancel.
 QString ToPrinter(const QByteArray &Pdf, const QString &PrinterName, const QString &Title,
                   const std::vector<std::pair<QByteArray, QByteArray>> &Options)
 {
@@ -99,16 +118,18 @@ QString ToPrinter(const QByteArray &Pdf, const QString &PrinterName, const QStri
         count = cupsAddOption(name.constData(), value.constData(), count, &options);
     const QByteArray printer = PrinterName.toUtf8();
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.constData(),
-                                  Title.toUtf8().constData(), count, options);
+                                  JobName(Title).constData(), count, options);
     cupsFreeOptions(count, options);
     bool sent = job > 0
         && cupsStartDocument(CUPS_HTTP_DEFAULT, printer.constData(), job, "page", CUPS_FORMAT_PDF,
                              1)
             == HTTP_STATUS_CONTINUE;
-    sent = sent
-        && cupsWriteRequestData(CUPS_HTTP_DEFAULT, Pdf.constData(), static_cast<size_t>(Pdf.size()))
+    if (sent) {
+        sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, Pdf.constData(),
+                                    static_cast<size_t>(Pdf.size()))
             == HTTP_STATUS_CONTINUE;
-    sent = sent && cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData()) == IPP_STATUS_OK;
+        sent = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData()) == IPP_STATUS_OK && sent;
+    }
     if (sent)
         return QString();
     const QString reason = QString::fromUtf8(cupsLastErrorString());

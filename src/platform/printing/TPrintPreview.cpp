@@ -1,5 +1,6 @@
 #include "platform/printing/TPrintPreview.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -11,9 +12,11 @@ TPrintPreview::TPrintPreview(const QByteArray &Pdf, QWidget *Parent)
     : QDialog(Parent), m_document(new QPdfDocument(this)), m_view(new QPdfView(this))
 {
     setWindowTitle(QStringLiteral("打印预览"));
-    m_pdf.setData(Pdf);
-    m_pdf.open(QIODevice::ReadOnly);
-    m_document->load(&m_pdf);
+    // The document reads its PDF as it draws pages: it owns the buffer, which goes after it.
+    auto *pdf = new QBuffer(m_document);
+    pdf->setData(Pdf);
+    pdf->open(QIODevice::ReadOnly);
+    m_document->load(pdf);
     m_view->setDocument(m_document);
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitInView);

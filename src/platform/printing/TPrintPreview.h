@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QBuffer>
 #include <QDialog>
 
 class QPdfDocument;
 class QPdfView;
 
-// The print preview: the very PDF that printing makes, shown a page under the other. Pages are
+// The print preview: the PDF that printing makes on the page's own paper, shown a page under the
+// other. Pages are
 // drawn at the screen's resolution as they come into view, so the first shows at once however
 // long the page is. Accepted means the person chose to print.
 class TPrintPreview : public QDialog
@@ -19,7 +19,6 @@ public:
     int PageCount() const;
 
 private:
-    QBuffer m_pdf;
     QPdfDocument *m_document;
     QPdfView *m_view;
 };
