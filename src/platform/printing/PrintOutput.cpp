@@ -112,11 +112,24 @@ QByteArray JobName(QString Title)
 QString ToPrinter(const QByteArray &Pdf, const QString &PrinterName, const QString &Title,
                   const std::vector<std::pair<QByteArray, QByteArray>> &Options)
 {
+    // The dialog names an instance of a printer as "printer/instance". The person's own defaults
+    // for it (lpoptions) come first; what the dialog chose goes over them.
+    const QByteArray name = PrinterName.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray instance = PrinterName.section(QLatin1Char('/'), 1).toUtf8();
+    cups_dest_t *destination = cupsGetNamedDest(
+        CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    if (!destination)
+        return QStringLiteral("无法打印到打印机“%1”：打印系统中没有这台打印机。").arg(PrinterName);
     cups_option_t *options = nullptr;
     int count = 0;
-    for (const auto &[name, value] : Options)
-        count = cupsAddOption(name.constData(), value.constData(), count, &options);
-    const QByteArray printer = PrinterName.toUtf8();
+    for (int at = 0; at < destination->num_options; ++at) {
+        const cups_option_t &saved = destination->options[at];
+        count = cupsAddOption(saved.name, saved.value, count, &options);
+    }
+    cupsFreeDests(1, destination);
+    for (const auto &[option, value] : Options)
+        count = cupsAddOption(option.constData(), value.constData(), count, &options);
+    const QByteArray &printer = name;
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.constData(),
                                   JobName(Title).constData(), count, options);
     cupsFreeOptions(count, options);
