@@ -33,6 +33,34 @@ bool Finish(const CommandLine::Request &Request)
     return Request.finished;
 }
 
+// Qt's own options (-style, -platform, ...) are read by the application object, so a start that
+// gives one goes the long way.
+bool GivesQtOption(const QStringList &Arguments)
+{
+    for (const QString &argument : Arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        const bool ours = argument.startsWith(QLatin1String("--"))
+            || argument == QLatin1String("-h") || argument == QLatin1String("-v");
+        if (argument.startsWith(QLatin1Char('-')) && !ours)
+            return true;
+    }
+    return false;
+}
+
+// A later start only hands its addresses to the Korvani already running: it asks before a
+// display, a window or the engine is loaded, none of which it needs. True when it has handed
+// them over.
+bool HandedToTheRunningKorvani(int argc, char *argv[])
+{
+    const QStringList arguments = RawArguments(argc, argv);
+    if (GivesQtOption(arguments))
+        return false;
+    const CommandLine::Request request = CommandLine::Parse(arguments, QDir::currentPath());
+    return !request.finished
+        && TSingleInstance(TSingleInstance::DefaultSocketPath()).HandOff(request.addresses);
+}
+
 // The running Korvani comes to the front with the pages a later start asked for.
 void ShowRequestedPages(TFrmMain &Window, const QStringList &Addresses)
 {
@@ -46,6 +74,8 @@ void ShowRequestedPages(TFrmMain &Window, const QStringList &Addresses)
 
 int main(int argc, char *argv[])
 {
+    if (HandedToTheRunningKorvani(argc, argv))
+        return 0;
     EngineEnvironment::Prepare();
     if (!EngineEnvironment::HasDisplay()) {
         // --help and --version need no window.

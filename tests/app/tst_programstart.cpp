@@ -76,7 +76,8 @@ QProcess *TestProgramStart::Start(const QStringList &Arguments,
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!Environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(home);
     process->start(QStringLiteral(KORVANI_PROGRAM), Arguments);
@@ -115,6 +116,17 @@ void TestProgramStart::laterStartsHandTheirPagesToTheRunningWindow()
     QCOMPARE(later->exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second, third}), 60000);
     QCOMPARE(running->state(), QProcess::Running);
+
+    // Handing over needs no display: a start where none can be shown still gets its page there.
+    const QString fourth = Page(QStringLiteral("fourth.html"), "<title>Fourth</title>");
+    QProcessEnvironment nowhere = SuiteEnvironment();
+    nowhere.remove(QStringLiteral("DISPLAY"));
+    nowhere.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    nowhere.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    QProcess *displayless = Start({fourth}, nowhere);
+    QVERIFY(displayless->waitForFinished(30000));
+    QCOMPARE(displayless->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second, third, fourth}), 60000);
 }
 
 void TestProgramStart::handedOverBookmarkletsRunNowhere()
@@ -140,6 +152,17 @@ void TestProgramStart::handedOverBookmarkletsRunNowhere()
     QVERIFY(last->waitForFinished(30000));
     QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second, third}), 60000);
     QCOMPARE(running->state(), QProcess::Running);
+
+    // Handing over needs no display: a start where none can be shown still gets its page there.
+    const QString fourth = Page(QStringLiteral("fourth.html"), "<title>Fourth</title>");
+    QProcessEnvironment nowhere = SuiteEnvironment();
+    nowhere.remove(QStringLiteral("DISPLAY"));
+    nowhere.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    nowhere.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    QProcess *displayless = Start({fourth}, nowhere);
+    QVERIFY(displayless->waitForFinished(30000));
+    QCOMPARE(displayless->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second, third, fourth}), 60000);
 }
 
 void TestProgramStart::rootIsRefusedWithoutTheSandboxSwitchedOff_data()
