@@ -402,18 +402,20 @@ void TestFrmMain::statusShowsWhatThePageInFrontIsDoing()
     const QPoint onLink = first->WebBrowser()->mapTo(&m_shell->Main(), QPoint(40, 40));
     const QPoint offLink = first->WebBrowser()->mapTo(&m_shell->Main(), QPoint(40, 300));
     const auto status = [this] { return m_shell->StatusBar()->PanelText(0); };
-    // The engine follows the mouse only once it has drawn the page.
-    QVERIFY(TestSupport::WaitUntil(
-        [&] {
-            QTest::mouseMove(window, onLink);
-            return status() == pointed;
-        },
-        10000));
+    // The engine follows the mouse only once it has drawn the page, and a move that arrives
+    // while it is busy may pass unseen: the mouse is moved again until the status follows.
+    const auto pointAt = [&](const QPoint &Where, const QString &Shown) {
+        return TestSupport::WaitUntil(
+            [&] {
+                QTest::mouseMove(window, Where);
+                return status() == Shown;
+            },
+            10000);
+    };
+    QVERIFY(pointAt(onLink, pointed));
     // Leaving the link shows the page done again, not a blank.
-    QTest::mouseMove(window, offLink);
-    QTRY_COMPARE(status(), QStringLiteral("完成"));
-    QTest::mouseMove(window, onLink);
-    QTRY_COMPARE(status(), pointed);
+    QVERIFY(pointAt(offLink, QStringLiteral("完成")));
+    QVERIFY(pointAt(onLink, pointed));
 
     // Another page brought to the front by key shows its own state, not the link pointed at
     // in the page behind it.
