@@ -152,11 +152,15 @@ QByteArray KorvaniPdf(QWebEnginePage &Page, const PagePrinter::Request &Request,
     printer.setOutputFileName(Path);
     bool done = false;
     job->Deliver(Request.layout, {}, [&](const QByteArray &Pdf, const QString &Failure) {
-        const QString failure = Failure.isEmpty() ? PrintOutput::Send(Pdf, printer, {}) : Failure;
-        *Ms = double(timer.nsecsElapsed()) / 1e6;
-        if (!failure.isEmpty())
-            Print(QStringLiteral("failed: ") + failure);
-        done = true;
+        const auto delivered = [&](const QString &Reason) {
+            *Ms = double(timer.nsecsElapsed()) / 1e6;
+            if (!Reason.isEmpty())
+                Print(QStringLiteral("failed: ") + Reason);
+            done = true;
+        };
+        if (!Failure.isEmpty())
+            return delivered(Failure);
+        PrintOutput::Send(Pdf, printer, {}, &Page, delivered);
     });
     WaitUntil([&] { return done; });
     return Contents(Path);

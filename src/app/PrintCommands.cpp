@@ -75,12 +75,13 @@ void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
         return;
     const QPageRanges pages =
         printer->printRange() == QPrinter::PageRange ? printer->pageRanges() : QPageRanges();
-    job.release()->Deliver(
-        OnPaper(request.layout, printer->pageLayout()), pages,
-        [printer](const QByteArray &Pdf, const QString &Failure) {
-            ShowFailure(Failure.isEmpty() ? PrintOutput::Send(Pdf, *printer, printer->docName())
-                                          : Failure);
-        });
+    job.release()->Deliver(OnPaper(request.layout, printer->pageLayout()), pages,
+                           [this, printer](const QByteArray &Pdf, const QString &Failure) {
+                               if (!Failure.isEmpty())
+                                   return ShowFailure(Failure);
+                               PrintOutput::Send(Pdf, *printer, printer->docName(), this,
+                                                 ShowFailure);
+                           });
 }
 
 void TPrintCommands::Ac_PrintSetExecute(TFrmWeb *Page)

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QtConcurrent>
 
 #include <cups/cups.h>
 
@@ -153,13 +155,26 @@ QString ToPrinter(const QByteArray &Pdf, const QString &PrinterName, const QStri
 
 } // namespace
 
-QString Send(const QByteArray &Pdf, const QPrinter &Printer, const QString &Title)
+void Send(const QByteArray &Pdf, const QPrinter &Printer, const QString &Title, QObject *Context,
+          const std::function<void(const QString &Failure)> &Done)
 {
-    if (Printer.outputFormat() == QPrinter::PdfFormat)
-        return ToFile(Pdf, Printer.outputFileName());
-    if (Printer.printerName().isEmpty())
-        return QStringLiteral("没有可用的打印机。");
-    return ToPrinter(Pdf, Printer.printerName(), Title, JobOptions(Printer));
+    // Everything the delivery needs is read from the printer here, on the window's thread.
+    std::function<QString()> delivery;
+    if (Printer.outputFormat() == QPrinter::PdfFormat) {
+        delivery = [Pdf, path = Printer.outputFileName()] { return ToFile(Pdf, path); };
+    } else if (Printer.printerName().isEmpty()) {
+        delivery = [] { return QStringLiteral("没有可用的打印机。"); };
+    } else {
+        delivery = [Pdf, name = Printer.printerName(), Title, options = JobOptions(Printer)] {
+            return ToPrinter(Pdf, name, Title, options);
+        };
+    }
+    auto *watcher = new QFutureWatcher<QString>(Context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, Context, [watcher, Done] {
+        watcher->deleteLater();
+        Done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(delivery));
 }
 
 } // namespace PrintOutput
