@@ -12,6 +12,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${KORVANI_BUILD_DIR:-$root/build}"
+source "$root/bench/support/scratch-home.sh"
 benchmark="${1:-}"
 case "$benchmark" in
 startup | memory | idle | soak) ;;
@@ -28,12 +29,7 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-# The engine's sandbox refuses root; a benchmark run as root runs without it.
-[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
-export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
-       XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+use_scratch_home "$scratch"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # A display of its own: Xvfb picks a free number and writes it once it accepts clients.

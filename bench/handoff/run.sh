@@ -6,6 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${KORVANI_BUILD_DIR:-$root/build}"
+source "$root/bench/support/scratch-home.sh"
 runs="${1:-15}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
@@ -16,12 +17,7 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-# The engine's sandbox refuses root; a benchmark run as root runs without it.
-[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
-export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
-       XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+use_scratch_home "$scratch"
 
 "$build/src/korvani" >/dev/null 2>&1 &
 running=$!
@@ -48,7 +44,6 @@ for ((i = 0; i < runs; i++)); do
     measure "$build/src/korvani" >>"$scratch/korvani"
 done
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 bare="$(median "$scratch/bare")"
 korvani="$(median "$scratch/korvani")"
 echo "runs: $runs each, taken in turn, with Korvani running"

@@ -7,16 +7,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${KORVANI_BUILD_DIR:-$root/build}"
+source "$root/bench/support/scratch-home.sh"
 runs="${1:-15}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-# The engine's sandbox refuses root; a benchmark run as root runs without it.
-[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
-export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" \
-       XDG_CONFIG_HOME="$scratch/config"
-mkdir -p "$HOME"
+use_scratch_home "$scratch"
 if [ -n "${KORVANI_BENCH_HISTORY:-}" ]; then
     mkdir -p "$XDG_DATA_HOME/Korvani/History"
     cp "$KORVANI_BENCH_HISTORY" "$XDG_DATA_HOME/Korvani/History/history.sqlite"
@@ -35,7 +32,6 @@ for ((i = 0; i < runs; i++)); do
     measure "$build/bench/bench_startup_korvani" >>"$scratch/korvani"
 done
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 bare="$(median "$scratch/bare")"
 korvani="$(median "$scratch/korvani")"
 echo "runs: $runs each, taken in turn"

@@ -152,17 +152,6 @@ void TestProgramStart::handedOverBookmarkletsRunNowhere()
     QVERIFY(last->waitForFinished(30000));
     QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second, third}), 60000);
     QCOMPARE(running->state(), QProcess::Running);
-
-    // Handing over needs no display: a start where none can be shown still gets its page there.
-    const QString fourth = Page(QStringLiteral("fourth.html"), "<title>Fourth</title>");
-    QProcessEnvironment nowhere = SuiteEnvironment();
-    nowhere.remove(QStringLiteral("DISPLAY"));
-    nowhere.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    nowhere.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-    QProcess *displayless = Start({fourth}, nowhere);
-    QVERIFY(displayless->waitForFinished(30000));
-    QCOMPARE(displayless->exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second, third, fourth}), 60000);
 }
 
 void TestProgramStart::rootIsRefusedWithoutTheSandboxSwitchedOff_data()

@@ -12,8 +12,6 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 
-#include <numeric>
-
 namespace PagePrinter {
 
 namespace {
@@ -93,7 +91,7 @@ TPdfJob::TPdfJob(QWebEnginePage *Page, const Request &Request, QObject *Owner)
 void TPdfJob::Deliver(const QPageLayout &Paper, const QPageRanges &Pages, const Finished &Done)
 {
     m_request.layout = Paper;
-    m_pages = Pages;
+    m_ranges = Pages;
     m_done = Done;
     if (!m_page)
         return Fail(PageClosed());
@@ -126,7 +124,8 @@ void TPdfJob::BodyMade(const QByteArray &Pdf)
     }
     m_body = Pdf;
     m_pageCount = count;
-    if (Selected(m_pages, count).isEmpty())
+    m_printed = Selected(m_ranges, count);
+    if (m_printed.isEmpty())
         return Fail(QStringLiteral("此网页打印出来只有 %1 页，所选的页码范围里没有要打印的页。")
                         .arg(count));
     FillSheets();
@@ -142,10 +141,8 @@ void TPdfJob::FillSheets()
         return Fail(CannotLayOut());
     PrintHeader::Context values = m_request.values;
     values.pages = m_pageCount;
-    QList<int> every(m_pageCount);
-    std::iota(every.begin(), every.end(), 1);
     const QString content =
-        HeaderSheets::Content(m_request.settings, PaperOf(m_request.layout), values, every);
+        HeaderSheets::Content(m_request.settings, PaperOf(m_request.layout), values, m_printed);
     const QByteArray literal = QJsonDocument(QJsonArray{content}).toJson(QJsonDocument::Compact);
     m_sheets->runJavaScript(QStringLiteral("document.documentElement.innerHTML = %1[0];"
                                            "document.body.childElementCount")
@@ -161,7 +158,7 @@ void TPdfJob::SheetsFilled(int Count)
 {
     if (m_answered)
         return;
-    if (Count != m_pageCount)
+    if (Count != m_printed.size())
         return Fail(CannotLayOut());
     const QPageLayout &layout = m_request.layout;
     auto kept = std::make_shared<TKeptWhilePrinting>(m_sheets);
@@ -176,7 +173,7 @@ void TPdfJob::SheetsFilled(int Count)
 void TPdfJob::SheetsMade(const QByteArray &Sheets)
 {
     try {
-        Answer(PdfLayers::Compose(m_body, Sheets, Selected(m_pages, m_pageCount)), QString());
+        Answer(PdfLayers::Compose(m_body, Sheets, m_printed), QString());
     } catch (const PdfLayers::Failure &) {
         Fail(CannotLayOut());
     }

@@ -60,7 +60,8 @@ private:
     QWebEnginePage *m_sheets;
     Loaded m_sheetsLoaded = Loaded::Not;
     Request m_request;
-    QPageRanges m_pages;
+    QPageRanges m_ranges;
+    QList<int> m_printed; // the page numbers in those ranges, once the page is laid out
     Finished m_done;
     QByteArray m_body;
     int m_pageCount = 0;

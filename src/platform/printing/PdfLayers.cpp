@@ -88,15 +88,16 @@ QByteArray Compose(const QByteArray &Body, const QByteArray &Below, const QList<
         QPDFPageDocumentHelper bodyPages(*body);
         std::vector<QPDFPageObjectHelper> all = bodyPages.getAllPages();
         std::vector<QPDFPageObjectHelper> under = QPDFPageDocumentHelper(*below).getAllPages();
-        if (under.size() != all.size())
+        if (under.size() != static_cast<size_t>(Pages.size()))
             throw Failure("the lower document has another number of pages");
         std::vector<QPDFPageObjectHelper> kept;
-        for (const int number : Pages) {
+        for (size_t at = 0; at < under.size(); ++at) {
+            const int number = Pages.at(static_cast<qsizetype>(at));
             if (number < 1 || number > static_cast<int>(all.size()))
                 throw Failure("a page that is not there");
-            const auto at = static_cast<size_t>(number - 1);
-            Place(*body, all.at(at), under.at(at));
-            kept.push_back(all.at(at));
+            QPDFPageObjectHelper &page = all.at(static_cast<size_t>(number - 1));
+            Place(*body, page, under.at(at));
+            kept.push_back(page);
         }
         return kept.size() == all.size() ? Written(*body) : WrittenAlone(kept);
     });
