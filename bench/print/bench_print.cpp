@@ -134,9 +134,9 @@ QByteArray EnginePdf(QWebEnginePage &Page, const QPageLayout &Layout, const QStr
 }
 
 // Korvani printing the page into a file as its print command does, timed until the file is
-// written. The job loads its header and footer page as the print dialog opens; timed from the
-// dialog's answer after DialogMs, or, with none, from the job's start: all the work, with no
-// head start.
+// written. The job lays the page out on the page's own paper as the print dialog opens; timed
+// from the dialog's answer after DialogMs, or, with none, from the job's start: all the work,
+// with no head start.
 QByteArray KorvaniPdf(QWebEnginePage &Page, const PagePrinter::Request &Request,
                       const QString &Path, int DialogMs, double *Ms)
 {

@@ -62,6 +62,7 @@ void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
     auto printer = std::make_shared<QPrinter>(QPrinter::PrinterResolution);
     printer->setPageLayout(request.layout);
     printer->setDocName(Page->GetPageTitle());
+    // Laid out while the person answers the dialog; dropped, whatever it is doing, on a cancel.
     auto job = std::make_unique<PagePrinter::TPdfJob>(Page->WebBrowser()->page(), request, this);
     QPrintDialog dialog(printer.get(), m_window);
     // Whole pages or a range of them: there is no current page or selection to print. How many

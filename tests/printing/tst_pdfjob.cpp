@@ -1,4 +1,6 @@
+#include "platform/browser/BrowserProfile.h"
 #include "platform/printing/PagePrinter.h"
+#include "platform/printing/PdfLayers.h"
 #include "support/TestMain.h"
 
 #include <QPdfDocument>
@@ -19,7 +21,8 @@ struct Outcome
 } // namespace
 
 // What a print job delivers when the print dialog asked for something else than the job
-// began with: other paper, or pages the printout does not have.
+// began with (other paper, or pages the printout does not have), and what a job that is dropped
+// while the engine lays its page out (a cancelled print dialog) leaves behind.
 class TestPdfJob : public QObject
 {
     Q_OBJECT
@@ -28,6 +31,8 @@ private Q_SLOTS:
     void init();
     void otherPaperIsLaidOutAgain();
     void rangeBeyondThePrintoutSaysHowManyPagesThereAre();
+    void droppedJobLeavesThePageToTheNext();
+    void profileWaitsForAPagePrintedAfterItsTabWent();
     void cleanup();
 
 private:
@@ -102,6 +107,40 @@ void TestPdfJob::rangeBeyondThePrintoutSaysHowManyPagesThereAre()
     QCOMPARE(outcome.failure,
              QStringLiteral("此网页打印出来只有 1 页，所选的页码范围里没有要打印的页。"));
     QVERIFY(outcome.pdf.isEmpty());
+}
+
+// A print dialog cancelled as soon as it opened: its job goes while the engine still prints the
+// page, which takes one print of a page at a time. The next print must not meet that one.
+void TestPdfJob::droppedJobLeavesThePageToTheNext()
+{
+    delete new PagePrinter::TPdfJob(m_page.get(), m_request, m_jobs.get());
+    const Outcome outcome = Deliver(m_request.layout, {});
+    QVERIFY(outcome.done);
+    QCOMPARE(outcome.failure, QString());
+    QCOMPARE(PdfLayers::PageCount(outcome.pdf), 1);
+}
+
+// A print dialog cancelled, then the window closed and the program quit at once: the page and
+// the sheets are still being printed when their owners go, and must be let go of before the
+// profile goes, or the engine is left with pages of a profile that is gone.
+void TestPdfJob::profileWaitsForAPagePrintedAfterItsTabWent()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still not deleted")));
+    QPointer<QWebEnginePage> page;
+    {
+        BrowserProfile profile;
+        auto tab = std::make_unique<QObject>();
+        page = new QWebEnginePage(profile.Profile(), tab.get());
+        QSignalSpy loaded(page.data(), &QWebEnginePage::loadFinished);
+        page->setHtml(QStringLiteral("<p>Printed as the program quits.</p>"));
+        QVERIFY(loaded.wait(20000));
+        auto window = std::make_unique<QObject>();
+        new PagePrinter::TPdfJob(page, m_request, window.get());
+        window.reset();
+        tab.reset();
+        QVERIFY(page);
+    }
+    QVERIFY(page.isNull());
 }
 
 KORVANI_TEST_MAIN(TestPdfJob)

@@ -1,5 +1,7 @@
 #include "platform/browser/BrowserProfile.h"
 
+#include "platform/browser/KeptPages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -46,7 +48,11 @@ BrowserProfile::BrowserProfile() : m_profile(MakeProfile())
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
 }
 
-BrowserProfile::~BrowserProfile() = default;
+// Pages still kept for the engine's work go first: a page must not outlive its profile.
+BrowserProfile::~BrowserProfile()
+{
+    TKeptPage::FinishAll();
+}
 
 bool BrowserProfile::ClearSiteData(QWebEngineProfile *Profile)
 {

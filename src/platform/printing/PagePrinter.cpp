@@ -1,6 +1,7 @@
 #include "platform/printing/PagePrinter.h"
 
 #include "core/HeaderSheets.h"
+#include "platform/browser/KeptPages.h"
 #include "platform/printing/PdfLayers.h"
 #include "platform/shell/ErrorReport.h"
 
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QRectF>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -37,39 +39,22 @@ HeaderSheets::Paper PaperOf(const QPageLayout &Layout)
             Layout.margins(QPageLayout::Millimeter)};
 }
 
-// The engine must not lose a page while it makes the page's PDF. When the page's owner goes
-// meanwhile (its tab closed, the window closed), the page is taken from it and kept until the
-// PDF is made; this lives as long as the engine holds the answer for it.
-class TKeptWhilePrinting
+QList<int> AllPages(int Count)
 {
-public:
-    explicit TKeptWhilePrinting(QWebEnginePage *Page)
-    {
-        if (QObject *owner = Page->parent()) {
-            m_ownerGone = QObject::connect(owner, &QObject::destroyed, Page, [this, Page] {
-                Page->setParent(nullptr);
-                m_orphan = Page;
-            });
-        }
-    }
-    ~TKeptWhilePrinting()
-    {
-        QObject::disconnect(m_ownerGone);
-        if (m_orphan)
-            m_orphan->deleteLater();
-    }
-    TKeptWhilePrinting(const TKeptWhilePrinting &) = delete;
-    TKeptWhilePrinting &operator=(const TKeptWhilePrinting &) = delete;
-
-private:
-    QMetaObject::Connection m_ownerGone;
-    QPointer<QWebEnginePage> m_orphan;
-};
+    QList<int> pages;
+    for (int page = 1; page <= Count; ++page)
+        pages.append(page);
+    return pages;
+}
 
 QString PageClosed()
 {
     return QStringLiteral("网页在排版完成之前关闭了，没有打印。");
 }
+
+// The engine takes one print of a page at a time: a print left by a cancelled dialog is waited
+// out.
+constexpr int BusyRetryMs = 20;
 
 } // namespace
 
@@ -86,26 +71,41 @@ TPdfJob::TPdfJob(QWebEnginePage *Page, const Request &Request, QObject *Owner)
         FillSheets();
     });
     m_sheets->setHtml(HeaderSheets::EmptyDocument());
+    connect(Page, &QObject::destroyed, this, [this] {
+        if (m_layingOut && m_body.isEmpty())
+            LayoutFailed(PageClosed());
+    });
+    LayOut(m_request.layout);
 }
 
 void TPdfJob::Deliver(const QPageLayout &Paper, const QPageRanges &Pages, const Finished &Done)
 {
-    m_request.layout = Paper;
+    m_paper = Paper;
     m_ranges = Pages;
     m_done = Done;
+    Settle();
+}
+
+void TPdfJob::LayOut(const QPageLayout &Paper)
+{
+    m_laidOn = Paper;
+    m_layingOut = true;
+    m_body.clear();
+    m_sheetsPdf.clear();
+    m_layoutFailure.clear();
     if (!m_page)
-        return Fail(PageClosed());
-    connect(m_page, &QObject::destroyed, this, [this] {
-        if (m_body.isEmpty())
-            Fail(PageClosed());
-    });
-    auto kept = std::make_shared<TKeptWhilePrinting>(m_page);
+        return LayoutFailed(PageClosed());
+    if (TKeptPage::IsKept(m_page)) {
+        QTimer::singleShot(BusyRetryMs, this, [this, Paper] { LayOut(Paper); });
+        return;
+    }
+    auto kept = std::make_shared<TKeptPage>(m_page);
     m_page->printToPdf(
         [job = QPointer<TPdfJob>(this), kept](const QByteArray &Pdf) {
             if (job)
                 job->BodyMade(Pdf);
         },
-        m_request.layout);
+        Paper);
 }
 
 void TPdfJob::BodyMade(const QByteArray &Pdf)
@@ -119,15 +119,11 @@ void TPdfJob::BodyMade(const QByteArray &Pdf)
         // The engine also answers with nothing for a page it is closing: a later turn of the
         // event loop tells which happened.
         QMetaObject::invokeMethod(
-            this, [this] { Fail(CannotLayOut()); }, Qt::QueuedConnection);
+            this, [this] { LayoutFailed(CannotLayOut()); }, Qt::QueuedConnection);
         return;
     }
     m_body = Pdf;
     m_pageCount = count;
-    m_printed = Selected(m_ranges, count);
-    if (m_printed.isEmpty())
-        return Fail(QStringLiteral("此网页打印出来只有 %1 页，所选的页码范围里没有要打印的页。")
-                        .arg(count));
     FillSheets();
 }
 
@@ -135,14 +131,14 @@ void TPdfJob::BodyMade(const QByteArray &Pdf)
 // of ours, in a world of its own that the document's settings do not switch off.
 void TPdfJob::FillSheets()
 {
-    if (m_answered || m_body.isEmpty() || m_sheetsLoaded == Loaded::Not)
+    if (!m_layingOut || m_body.isEmpty() || m_sheetsLoaded == Loaded::Not)
         return;
     if (m_sheetsLoaded == Loaded::Failed)
-        return Fail(CannotLayOut());
+        return LayoutFailed(CannotLayOut());
     PrintHeader::Context values = m_request.values;
     values.pages = m_pageCount;
     const QString content =
-        HeaderSheets::Content(m_request.settings, PaperOf(m_request.layout), values, m_printed);
+        HeaderSheets::Content(m_request.settings, PaperOf(m_laidOn), values, AllPages(m_pageCount));
     const QByteArray literal = QJsonDocument(QJsonArray{content}).toJson(QJsonDocument::Compact);
     m_sheets->runJavaScript(QStringLiteral("document.documentElement.innerHTML = %1[0];"
                                            "document.body.childElementCount")
@@ -156,24 +152,48 @@ void TPdfJob::FillSheets()
 
 void TPdfJob::SheetsFilled(int Count)
 {
-    if (m_answered)
-        return;
-    if (Count != m_printed.size())
-        return Fail(CannotLayOut());
-    const QPageLayout &layout = m_request.layout;
-    auto kept = std::make_shared<TKeptWhilePrinting>(m_sheets);
+    if (Count != m_pageCount)
+        return LayoutFailed(CannotLayOut());
+    auto kept = std::make_shared<TKeptPage>(m_sheets);
     m_sheets->printToPdf(
         [job = QPointer<TPdfJob>(this), kept](const QByteArray &Pdf) {
             if (job)
                 job->SheetsMade(Pdf);
         },
-        QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF()));
+        QPageLayout(m_laidOn.pageSize(), m_laidOn.orientation(), QMarginsF()));
 }
 
 void TPdfJob::SheetsMade(const QByteArray &Sheets)
 {
+    m_sheetsPdf = Sheets;
+    m_layingOut = false;
+    Settle();
+}
+
+void TPdfJob::LayoutFailed(const QString &Failure)
+{
+    if (!m_layingOut)
+        return;
+    m_layoutFailure = Failure;
+    m_layingOut = false;
+    Settle();
+}
+
+// Answers what is asked once a layout on its paper is there, laying it out again on another.
+void TPdfJob::Settle()
+{
+    if (m_answered || !m_done || m_layingOut)
+        return;
+    if (!m_layoutFailure.isEmpty())
+        return Fail(m_layoutFailure);
+    if (!m_laidOn.isEquivalentTo(m_paper))
+        return LayOut(m_paper);
+    const QList<int> printed = Selected(m_ranges, m_pageCount);
+    if (printed.isEmpty())
+        return Fail(QStringLiteral("此网页打印出来只有 %1 页，所选的页码范围里没有要打印的页。")
+                        .arg(m_pageCount));
     try {
-        Answer(PdfLayers::Compose(m_body, Sheets, m_printed), QString());
+        Answer(PdfLayers::Compose(m_body, m_sheetsPdf, printed), QString());
     } catch (const PdfLayers::Failure &) {
         Fail(CannotLayOut());
     }

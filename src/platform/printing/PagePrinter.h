@@ -32,12 +32,12 @@ QPageLayout Layout(const TPrintSettings &Settings);
 using Finished = std::function<void(const QByteArray &Pdf, const QString &Failure)>;
 
 // One PDF in the making: the engine lays out the page and, in a page of their own, the sheets of
-// its header and footer, and the two are laid together. The sheets' page starts loading when the
-// job is made, while the person answers the print dialog; the page itself is laid out once the
-// dialog has chosen the paper. A job that is never delivered is simply deleted; a delivered one
-// deletes itself once Done has returned. The sheets' page uses the profile of the page printed,
-// so the job's owner must go before that profile does: the window that prints, say. A page whose
-// owner goes while the engine makes its PDF is kept until the PDF is made, as the engine needs.
+// its header and footer, and the two are laid together. The job starts at once on the paper of
+// the request, while the person answers the print dialog, as other browsers lay out their
+// preview; a paper chosen there that differs is laid out again once it is known. A job that is
+// never delivered is simply deleted, whatever the engine is doing; a delivered one deletes
+// itself once Done has returned. Pages the engine is working on are kept until it is done (see
+// TKeptPage), so the job's owner may go at any time before the profile does.
 class TPdfJob : public QObject
 {
 public:
@@ -49,10 +49,13 @@ public:
 private:
     enum class Loaded { Not, Yes, Failed };
 
+    void LayOut(const QPageLayout &Paper);
     void BodyMade(const QByteArray &Pdf);
     void FillSheets();
     void SheetsFilled(int Count);
     void SheetsMade(const QByteArray &Sheets);
+    void LayoutFailed(const QString &Failure);
+    void Settle();
     void Fail(const QString &Failure);
     void Answer(const QByteArray &Pdf, const QString &Failure);
 
@@ -60,11 +63,20 @@ private:
     QWebEnginePage *m_sheets;
     Loaded m_sheetsLoaded = Loaded::Not;
     Request m_request;
-    QPageRanges m_ranges;
-    QList<int> m_printed; // the page numbers in those ranges, once the page is laid out
-    Finished m_done;
+
+    // The layout under way or made: its paper, the page's PDF, the sheets' PDF (one sheet for
+    // each of its pages), or why there is none.
+    QPageLayout m_laidOn;
+    bool m_layingOut = false;
     QByteArray m_body;
     int m_pageCount = 0;
+    QByteArray m_sheetsPdf;
+    QString m_layoutFailure;
+
+    // What is asked for, once the job is delivered.
+    QPageLayout m_paper;
+    QPageRanges m_ranges;
+    Finished m_done;
     bool m_answered = false;
 };
 

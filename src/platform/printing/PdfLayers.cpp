@@ -88,16 +88,15 @@ QByteArray Compose(const QByteArray &Body, const QByteArray &Below, const QList<
         QPDFPageDocumentHelper bodyPages(*body);
         std::vector<QPDFPageObjectHelper> all = bodyPages.getAllPages();
         std::vector<QPDFPageObjectHelper> under = QPDFPageDocumentHelper(*below).getAllPages();
-        if (under.size() != static_cast<size_t>(Pages.size()))
+        if (under.size() != all.size())
             throw Failure("the lower document has another number of pages");
         std::vector<QPDFPageObjectHelper> kept;
-        for (size_t at = 0; at < under.size(); ++at) {
-            const int number = Pages.at(static_cast<qsizetype>(at));
+        for (const int number : Pages) {
             if (number < 1 || number > static_cast<int>(all.size()))
                 throw Failure("a page that is not there");
-            QPDFPageObjectHelper &page = all.at(static_cast<size_t>(number - 1));
-            Place(*body, page, under.at(at));
-            kept.push_back(page);
+            const auto at = static_cast<size_t>(number - 1);
+            Place(*body, all.at(at), under.at(at));
+            kept.push_back(all.at(at));
         }
         return kept.size() == all.size() ? Written(*body) : WrittenAlone(kept);
     });

@@ -20,8 +20,8 @@ public:
 
 int PageCount(const QByteArray &Pdf);
 
-// Keeps the pages of Body numbered in Pages (counted from 1) and lays the pages of Below under
-// them in turn: Below has a page for each of them.
+// Keeps the pages of Body numbered in Pages (counted from 1) and lays under each the page of Below
+// with the same number: Below has as many pages as Body.
 QByteArray Compose(const QByteArray &Body, const QByteArray &Below, const QList<int> &Pages);
 
 } // namespace PdfLayers
