@@ -4,10 +4,12 @@
 #   memory   PSS of the whole process tree 8 s after the last page loaded, 1 page and 20 pages
 #   idle     processor time of the whole process tree over 30 s with 20 pages open
 #   soak     1,000 pages opened and closed through Korvani's main window
+#   closing  memory before 30 pages are opened, with them shown, and 20 s after closing them
 # The first three run Korvani's program and the bare window in turn, rounds interleaved, and
 # print both medians and their ratio.
 # Usage: bench/desktop/run.sh startup|memory|idle [rounds]   (default 5)
 #        bench/desktop/run.sh soak [pages]                    (default 1000)
+#        bench/desktop/run.sh closing [rounds]                (default 3)
 # Needs a built tree (scripts/build.sh) and Xvfb (scripts/setup.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -15,9 +17,9 @@ build="${KORVANI_BUILD_DIR:-$root/build}"
 source "$root/bench/support/scratch-home.sh"
 benchmark="${1:-}"
 case "$benchmark" in
-startup | memory | idle | soak) ;;
+startup | memory | idle | soak | closing) ;;
 *)
-    sed -n '2,10s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+    sed -n '2,12s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
     exit 2
     ;;
 esac
@@ -44,6 +46,8 @@ export DISPLAY=":$(head -n 1 "$scratch/display")"
 
 if [ "$benchmark" = soak ]; then
     "$build/bench/bench_soak" "${2:-1000}" 2>/dev/null
+elif [ "$benchmark" = closing ]; then
+    "$build/bench/bench_closing" "${2:-3}" 2>/dev/null
 else
     "$build/bench/bench_desktop" "$benchmark" "$build/bench/bench_startup_bare" \
         "$build/src/korvani" "${2:-5}"

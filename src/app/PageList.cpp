@@ -121,6 +121,7 @@ void TPageList::RemovePageTab(TFrmWeb *Page)
     if (index < 0)
         return;
     m_undoMenu->RecordClosedPage(Page->GetPageTitle(), Page->GetPageUrl());
+    m_freedMemory.PageClosed();
     const bool wasActive = Page == ActivePage();
     PageControl->DeleteTab(index);
     AdjustTabStripHeight();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/U_WebForm.h"
+#include "platform/shell/FreedMemory.h"
 
 #include <QList>
 #include <QObject>
@@ -67,6 +68,7 @@ private:
     TPageHost m_host;
     TPageTabStrip *PageControl;
     TUndoMenu *m_undoMenu;
+    TFreedMemory m_freedMemory;
     int FTabRows = 1;
     bool m_discardingPages = false;
 };

@@ -3,10 +3,17 @@
 #include "platform/controls/TPageTabStrip.h"
 #include "support/ShellTestCase.h"
 
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QToolTip>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 // The page tab strip as the main window drives it: where tabs go, which page shows when one
 // closes, how high the strip is, and what a double click and the hint do.
@@ -25,6 +32,7 @@ private Q_SLOTS:
     void doubleClickOnTheEmptyPartDoesNothing();
     void hintShowsTheFullCaptionAndStays();
     void tabOperationsOnAPageWithoutTabDoNothing();
+    void closedPagesGiveTheirMemoryBack();
 
 private:
     TFrmWeb *OpenBackground(const QString &caption);
@@ -261,6 +269,43 @@ void TestTabStrip::tabOperationsOnAPageWithoutTabDoNothing()
     QCOMPARE(main.PageTabCount(), 1);
     QCOMPARE(m_shell->Tabs()->ImageIndex(0), 4);
     QVERIFY(m_shell->Tabs()->Caption(0) != QStringLiteral("x"));
+}
+
+namespace {
+
+qint64 ResidentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE) / (1 << 20);
+}
+
+} // namespace
+
+// The engine frees a closed page's memory into the C library's pools, which keep it below what
+// is still in use. Here that memory is made by hand: small blocks freed under one that stays.
+void TestTabStrip::closedPagesGiveTheirMemoryBack()
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    QSKIP("The sanitizers' allocator, or another C library, keeps its pools its own way.");
+#else
+    constexpr int Block = 1000;
+    constexpr int FreedMiB = 64;
+    QList<QPointer<TFrmWeb>> pages;
+    QVERIFY(OpenUntil(pages, 2));
+    std::vector<void *> blocks(std::size_t(FreedMiB) * (1 << 20) / Block);
+    for (void *&block : blocks)
+        block = std::memset(std::malloc(Block), 1, Block);
+    void *inUse = std::malloc(Block);
+    for (void *block : blocks)
+        std::free(block);
+    const qint64 before = ResidentMiB();
+
+    QVERIFY(CloseUntil(pages, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(ResidentMiB() < before - FreedMiB / 2, 15000);
+    std::free(inUse);
+#endif
 }
 
 KORVANI_TEST_MAIN(TestTabStrip)
