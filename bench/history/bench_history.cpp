@@ -191,7 +191,7 @@ public:
         std::size_t rows = 0;
         while (sqlite3_step(m_statement) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(m_statement); ++c)
-                m_bytes += sqlite3_column_bytes(m_statement, c);
+                m_bytes += Read(c);
             ++rows;
         }
         sqlite3_reset(m_statement);
@@ -199,6 +199,15 @@ public:
     }
 
 private:
+    // A column read as what it holds: asking an integer for its bytes would make SQLite write it
+    // out as text, work that reading the history never does.
+    qint64 Read(int Column) const
+    {
+        if (sqlite3_column_type(m_statement, Column) == SQLITE_INTEGER)
+            return sqlite3_column_int64(m_statement, Column) != 0 ? 1 : 0;
+        return sqlite3_column_bytes(m_statement, Column);
+    }
+
     sqlite3_stmt *m_statement = nullptr;
     std::size_t m_bytes = 0;
 };

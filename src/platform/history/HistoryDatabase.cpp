@@ -4,13 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimeZone>
 
 #include <sqlite3.h>
-
-#include <algorithm>
-#include <limits>
-#include <vector>
 
 namespace HistorySql {
 
@@ -159,48 +154,6 @@ QString LikePattern(QString Word)
     return QLatin1Char('%') + Word + QLatin1Char('%');
 }
 
-// Local times of many visits. Asking the system for the local time of each is slow (it may look
-// at the time zone's file each time), so the offset from UTC is learnt once for each span of time
-// between the time zone's transitions that the visits fall in.
-class LocalTimes
-{
-public:
-    QDateTime operator()(qint64 Milliseconds)
-    {
-        const auto known = std::find_if(m_spans.begin(), m_spans.end(), [&](const Span &Known) {
-            return Known.from <= Milliseconds && Milliseconds < Known.until;
-        });
-        const int offset = known != m_spans.end() ? known->offset : Learn(Milliseconds);
-        return QDateTime::fromMSecsSinceEpoch(Milliseconds, Qt::OffsetFromUTC, offset);
-    }
-
-private:
-    struct Span
-    {
-        qint64 from;
-        qint64 until;
-        int offset;
-    };
-
-    int Learn(qint64 Milliseconds)
-    {
-        const QDateTime at = QDateTime::fromMSecsSinceEpoch(Milliseconds, Qt::UTC);
-        const QTimeZone::OffsetData previous = m_zone.previousTransition(at.addMSecs(1));
-        const QTimeZone::OffsetData next = m_zone.nextTransition(at);
-        Span span{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
-                  m_zone.offsetFromUtc(at)};
-        if (previous.atUtc.isValid())
-            span.from = previous.atUtc.toMSecsSinceEpoch();
-        if (next.atUtc.isValid())
-            span.until = next.atUtc.toMSecsSinceEpoch();
-        m_spans.push_back(span);
-        return span.offset;
-    }
-
-    const QTimeZone m_zone = QTimeZone::systemTimeZone();
-    std::vector<Span> m_spans;
-};
-
 } // namespace
 
 // One run of a statement: binds in order, steps, and resets the statement when it goes.
@@ -256,6 +209,12 @@ public:
     bool IsNull(int Column) const
     {
         return sqlite3_column_type(m_statement, Column) == SQLITE_NULL;
+    }
+    // In UTC, which Qt keeps without an allocation (a time with an offset takes one per row of a
+    // level); the list shows it in local time.
+    QDateTime Time(int Column) const
+    {
+        return QDateTime::fromMSecsSinceEpoch(Int(Column), Qt::UTC);
     }
     QString Text(int Column) const
     {
@@ -502,18 +461,16 @@ QList<History::Site> HistoryDatabase::Sites(qint64 FirstDay, qint64 LastDay)
     Query query(*this, Prepared(SitesStatement(FirstDay, LastDay)));
     query.Bind(FirstDay).Bind(LastDay);
     QList<History::Site> sites;
-    LocalTimes times;
     while (query.Next())
-        sites.append({query.Text(0), times(query.Int(1))});
+        sites.append({query.Text(0), query.Time(1)});
     return query.Failed() ? QList<History::Site>() : sites;
 }
 
 QList<History::Page> HistoryDatabase::ReadPages(Query &Rows)
 {
     QList<History::Page> pages;
-    LocalTimes times;
     while (Rows.Next())
-        pages.append({Rows.Text(0), Rows.Text(1), times(Rows.Int(2)), int(Rows.Int(3))});
+        pages.append({Rows.Text(0), Rows.Text(1), Rows.Time(2), int(Rows.Int(3))});
     return Rows.Failed() ? QList<History::Page>() : pages;
 }
 

@@ -21,18 +21,23 @@ struct Period
 struct Site
 {
     QString host;
-    QDateTime lastVisit;
+    QDateTime lastVisit; // in UTC
 };
 
 struct Page
 {
     QString url;
     QString title; // empty when the page never told one
-    QDateTime lastVisit;
+    QDateTime lastVisit; // in UTC
     int visitCount = 0;
 };
 
 } // namespace History
+
+// A level may hold tens of thousands of rows: its list grows by moving bytes, as Qt moves each
+// member.
+Q_DECLARE_TYPEINFO(History::Site, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(History::Page, Q_RELOCATABLE_TYPE);
 
 // The browsing history as the history list reads it, one level at a time; each level is one
 // indexed query. A history that cannot be read gives empty lists (its owner reports why).
