@@ -26,6 +26,27 @@ QString BookmarkletScript(const QString &Address)
     return QString::fromUtf8(PercentDecoded(text.mid(BookmarkletScheme.size()).toUtf8()));
 }
 
+// The picture of each type of entry, in the order AssignPictures gives them.
+std::optional<int> PictureOf(TFavoritesMenu::TMenuType Type)
+{
+    switch (Type) {
+    case TFavoritesMenu::mtFolder:
+    case TFavoritesMenu::mtUnreadableFolder:
+        return 0;
+    case TFavoritesMenu::mtShortcut:
+        return 1;
+    case TFavoritesMenu::mtAdd:
+        return 2;
+    case TFavoritesMenu::mtOrganize:
+        return 3;
+    case TFavoritesMenu::mtImport:
+        return 4;
+    case TFavoritesMenu::mtExport:
+        return 5;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool IsBookmarklet(const QString &Address)
@@ -57,17 +78,16 @@ TFavoritesCommands::TFavoritesCommands(const QString &FavoritesPath, TPageList &
     });
     connect(m_favoritesMenu, &TFavoritesMenu::URLSelected, this,
             &TFavoritesCommands::FavoritesMenuURLSelected);
-    connect(m_favoritesMenu, &TFavoritesMenu::ItemImageIndex, this,
-            &TFavoritesCommands::FavoritesMenuItemImageIndex);
+    m_favoritesMenu->SetImageIndexHandler(&PictureOf);
     auto *ImportFavorite = new TImportFavorite(Window);
     auto *ExportFavorite = new TExportFavorite(Window);
     ImportFavorite->setObjectName(QStringLiteral("ImportFavorite"));
     ExportFavorite->setObjectName(QStringLiteral("ExportFavorite"));
     m_favoritesMenu->SetTransfer(ImportFavorite, ExportFavorite);
-    connect(m_favoritesMenu, &TFavoritesMenu::ImportClick, this,
-            &TFavoritesCommands::FavoritesMenuImportClick);
-    connect(m_favoritesMenu, &TFavoritesMenu::ExportClick, this,
-            &TFavoritesCommands::FavoritesMenuExportClick);
+    m_favoritesMenu->SetImportPrompt(
+        [this](const QString &Offered) { return PromptImportFile(Offered); });
+    m_favoritesMenu->SetExportPrompt(
+        [this](const QString &Offered) { return PromptExportFile(Offered); });
 }
 
 void TFavoritesCommands::BuildMenu(QMenuBar *MainMenu)
@@ -87,19 +107,19 @@ void TFavoritesCommands::AssignPictures()
          ThemePicture("document-save", QStyle::SP_DialogSaveButton)});
 }
 
-void TFavoritesCommands::FavoritesMenuImportClick(QString &LocalPath)
+std::optional<QString> TFavoritesCommands::PromptImportFile(const QString &Offered)
 {
     // File dialogs are costly to build: they are made when first needed, not at start-up.
     if (!Opd)
         Opd = FilePrompts::CreateOpenDialog(m_window);
-    FilePrompts::ImportPrompt(Opd, LocalPath);
+    return FilePrompts::ImportPrompt(Opd, Offered);
 }
 
-void TFavoritesCommands::FavoritesMenuExportClick(QString &LocalPath)
+std::optional<QString> TFavoritesCommands::PromptExportFile(const QString &Offered)
 {
     if (!Sdl)
         Sdl = FilePrompts::CreateSaveDialog(m_window);
-    FilePrompts::ExportPrompt(Sdl, LocalPath);
+    return FilePrompts::ExportPrompt(Sdl, Offered);
 }
 
 void TFavoritesCommands::FavoritesMenuURLSelected(const QString &Url)
@@ -108,12 +128,4 @@ void TFavoritesCommands::FavoritesMenuURLSelected(const QString &Url)
         if (!RunBookmarklet(m_pages.ActivePage(), Url))
             m_pages.OpenPage(Url, false);
     });
-}
-
-void TFavoritesCommands::FavoritesMenuItemImageIndex(QAction *, int MenuType, int &ImageIndex)
-{
-    // Types 1 to 7: shortcut, folder, unreadable folder, add, organize, import, export.
-    static constexpr int Pictures[] = {1, 0, 0, 2, 3, 4, 5};
-    if (MenuType >= 1 && MenuType <= 7)
-        ImageIndex = Pictures[MenuType - 1];
 }

@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-class QAction;
+#include <optional>
+
 class QFileDialog;
 class QMenuBar;
 class QWidget;
@@ -34,9 +35,8 @@ public:
 
 private:
     void FavoritesMenuURLSelected(const QString &Url);
-    void FavoritesMenuItemImageIndex(QAction *MenuItem, int MenuType, int &ImageIndex);
-    void FavoritesMenuImportClick(QString &LocalPath);
-    void FavoritesMenuExportClick(QString &LocalPath);
+    std::optional<QString> PromptImportFile(const QString &Offered);
+    std::optional<QString> PromptExportFile(const QString &Offered);
 
     TPageList &m_pages;
     QWidget *m_window;

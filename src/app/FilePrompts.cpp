@@ -19,18 +19,18 @@ QFileDialog *CreateDialog(QWidget *Form, const char *Name, QFileDialog::AcceptMo
     return dialog;
 }
 
-bool Run(QFileDialog *Dialog, QString &LocalPath)
+std::optional<QString> Run(QFileDialog *Dialog, const QString &Offered)
 {
-    const QFileInfo start(LocalPath);
+    const QFileInfo start(Offered);
     // To open, a name that is not there would stand in the field with 打开 greyed out: the
     // dialog starts in its folder instead.
     if (Dialog->acceptMode() == QFileDialog::AcceptOpen && !start.isFile())
         Dialog->setDirectory(start.path());
     else
-        Dialog->selectFile(LocalPath);
-    const bool chosen = Dialog->exec() == QDialog::Accepted && !Dialog->selectedFiles().isEmpty();
-    LocalPath = chosen ? Dialog->selectedFiles().constFirst() : QString();
-    return chosen;
+        Dialog->selectFile(Offered);
+    if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return Dialog->selectedFiles().constFirst();
 }
 
 } // namespace
@@ -50,15 +50,17 @@ QFileDialog *CreateSaveDialog(QWidget *Form)
     return dialog;
 }
 
-void ImportPrompt(QFileDialog *Opd, QString &LocalPath)
+std::optional<QString> ImportPrompt(QFileDialog *Opd, const QString &Offered)
 {
-    Run(Opd, LocalPath);
+    return Run(Opd, Offered);
 }
 
-void ExportPrompt(QFileDialog *Sdl, QString &LocalPath)
+std::optional<QString> ExportPrompt(QFileDialog *Sdl, const QString &Offered)
 {
-    if (Run(Sdl, LocalPath))
-        LocalPath = FavoritesTransfer::WithHtmExtension(LocalPath);
+    const std::optional<QString> chosen = Run(Sdl, Offered);
+    if (!chosen)
+        return std::nullopt;
+    return FavoritesTransfer::WithHtmExtension(*chosen);
 }
 
 } // namespace FilePrompts

@@ -68,19 +68,18 @@ void TFrmWeb::BuildForm()
 void TFrmWeb::ConnectBrowser()
 {
     TEmbeddedWB *browser = m_webBrowser;
+    browser->SetNewWindowHandler([this] { return WebBrowserNewWindow2(); });
+    browser->SetKeyHandler([this](QKeyEvent *Msg) { return WebBrowserTranslateAccelerator(Msg); });
+    browser->SetDropHandler([this](const QMimeData *Data) { return WebBrowserDrop(Data); });
     connect(browser, &TEmbeddedWB::StatusTextChange, this, &TFrmWeb::WebBrowserStatusTextChange);
     connect(browser, &TEmbeddedWB::ProgressChange, this, &TFrmWeb::WebBrowserProgressChange);
     connect(browser, &TEmbeddedWB::CommandStateChange, this,
             &TFrmWeb::WebBrowserCommandStateChange);
     connect(browser, &TEmbeddedWB::BeforeNavigate2, this, &TFrmWeb::WebBrowserBeforeNavigate2);
-    connect(browser, &TEmbeddedWB::NewWindow2, this, &TFrmWeb::WebBrowserNewWindow2);
     connect(browser, &TEmbeddedWB::NavigateComplete2, this, &TFrmWeb::RefreshPageInfo);
     // The engine learns a document's title after the navigation completes.
     connect(browser, &TEmbeddedWB::TitleChange, this, &TFrmWeb::RefreshPageInfo);
     connect(browser, &TEmbeddedWB::DocumentComplete, this, [this] { SetTabImageLevel(4); });
-    connect(browser, &TEmbeddedWB::TranslateAccelerator, this,
-            &TFrmWeb::WebBrowserTranslateAccelerator);
-    connect(browser, &TEmbeddedWB::Drop, this, &TFrmWeb::WebBrowserDrop);
     connect(browser, &TEmbeddedWB::WindowClosing, this, &QWidget::close);
     // A page that shows a dialog comes to the front first, so the dialog is seen over it.
     connect(browser, &TEmbeddedWB::DialogShowing, this, &TFrmWeb::ActivatePage);
@@ -272,22 +271,20 @@ void TFrmWeb::WebBrowserBeforeNavigate2()
     RefreshPageInfo();
 }
 
-void TFrmWeb::WebBrowserNewWindow2(QWebEnginePage *&ppDisp, bool &)
+QWebEnginePage *TFrmWeb::WebBrowserNewWindow2()
 {
     TFrmWeb *page = m_host.shell->OpenPage(QStringLiteral("about:blank"), false);
-    ppDisp = page->WebBrowser()->Application();
+    return page->WebBrowser()->Application();
 }
 
-void TFrmWeb::WebBrowserTranslateAccelerator(QKeyEvent *Msg, bool &Handled)
+bool TFrmWeb::WebBrowserTranslateAccelerator(QKeyEvent *Msg)
 {
     IPageShell *shell = m_host.shell;
     if ((Msg->modifiers() & Qt::ControlModifier) && Msg->key() == Qt::Key_N) {
-        Handled = true;
-        if (Msg->type() != QEvent::KeyPress)
-            return;
         // Handed on after this key event, as a key posted to the main window would arrive.
-        QTimer::singleShot(0, this, [shell] { shell->RunCommand(TCommandId::Ac_Blank); });
-        return;
+        if (Msg->type() == QEvent::KeyPress)
+            QTimer::singleShot(0, this, [shell] { shell->RunCommand(TCommandId::Ac_Blank); });
+        return true;
     }
     // The engine keeps the edit keys for the document; outside a text field Ctrl+Z is the
     // shell's undo, which reopens the last closed page.
@@ -300,9 +297,10 @@ void TFrmWeb::WebBrowserTranslateAccelerator(QKeyEvent *Msg, bool &Handled)
                 shell->RunCommand(TCommandId::Ac_UnDo);
         });
     }
+    return false;
 }
 
-void TFrmWeb::WebBrowserDrop(const QMimeData *Data, bool &Accepted)
+bool TFrmWeb::WebBrowserDrop(const QMimeData *Data)
 {
     QString dropped;
     if (Data->hasUrls() && !Data->urls().isEmpty())
@@ -310,7 +308,8 @@ void TFrmWeb::WebBrowserDrop(const QMimeData *Data, bool &Accepted)
     else if (Data->hasText())
         dropped = Data->text();
     else
-        return;
-    Accepted = true;
-    NavigatePage(dropped, true);
+        return false;
+    // Taken even when it names no address: the person hears why from the error report.
+    ErrorReport::Guard([&] { NavigatePage(dropped, true); });
+    return true;
 }

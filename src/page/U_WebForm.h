@@ -81,9 +81,9 @@ private:
     void WebBrowserProgressChange(int Progress, int ProgressMax);
     void WebBrowserCommandStateChange(int Command, bool Enable);
     void WebBrowserBeforeNavigate2();
-    void WebBrowserNewWindow2(QWebEnginePage *&ppDisp, bool &Cancel);
-    void WebBrowserTranslateAccelerator(QKeyEvent *Msg, bool &Handled);
-    void WebBrowserDrop(const QMimeData *Data, bool &Accepted);
+    QWebEnginePage *WebBrowserNewWindow2();
+    bool WebBrowserTranslateAccelerator(QKeyEvent *Msg);
+    bool WebBrowserDrop(const QMimeData *Data);
 
     IMainUiHandler *FUiHandler;
     int FProgress = 0;

@@ -71,14 +71,15 @@ void TestNewWindows::popupWithoutToolBarClosesItself()
     // The connection writes to this function's locals: it goes with them.
     QObject guard;
     TFrmWeb *opener = m_shell->Main().ActivePage();
-    connect(opener->WebBrowser(), &TEmbeddedWB::NewWindow2, &guard,
-            [&](QWebEnginePage *&ppDisp, bool &) {
-                for (int i = 0; i < m_shell->Tabs()->Count(); ++i) {
-                    if (m_shell->PageOfTab(i)->WebBrowser()->page() == ppDisp)
-                        popup = m_shell->PageOfTab(i);
-                }
-                opened = !popup.isNull();
-            });
+    // Connected after the browser's own answer to the request, so the popup's page is open by
+    // the time this runs.
+    connect(opener->WebBrowser()->page(), &QWebEnginePage::newWindowRequested, &guard, [&] {
+        for (int i = 0; i < m_shell->Tabs()->Count(); ++i) {
+            if (m_shell->PageOfTab(i) != opener)
+                popup = m_shell->PageOfTab(i);
+        }
+        opened = !popup.isNull();
+    });
 
     LoadOpener("window.open('target.html', 'pop', 'toolbar=no,width=200,height=100');");
 

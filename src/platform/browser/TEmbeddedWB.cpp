@@ -127,6 +127,11 @@ void TEmbeddedWB::HandleFullScreenRequest(QWebEngineFullScreenRequest Request)
         m_fullScreen->GiveBack();
 }
 
+QWebEnginePage *TEmbeddedWB::NewWindow() const
+{
+    return m_newWindow ? m_newWindow() : nullptr;
+}
+
 void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
 {
     const bool asked = request.isUserInitiated();
@@ -135,9 +140,8 @@ void TEmbeddedWB::HandleNewWindowRequest(QWebEngineNewWindowRequest &request)
         return;
     }
     QWebEnginePage *ppDisp = nullptr;
-    bool Cancel = false;
-    Raise([&] { Q_EMIT NewWindow2(ppDisp, Cancel); });
-    if (Cancel || !ppDisp)
+    Raise([&] { ppDisp = NewWindow(); });
+    if (!ppDisp)
         return;
     if (auto *target = qobject_cast<TWebPage *>(ppDisp)) {
         // Only a script's own dialog-like window closes itself: one that a click opened is a
@@ -171,10 +175,8 @@ void TEmbeddedWB::Navigate2(const QString &URL, int Flags)
         throw ShellError(QStringLiteral("没有可以打开的地址。"));
     TEmbeddedWB *target = this;
     if (Flags & navOpenInNewWindow) {
-        QWebEnginePage *ppDisp = nullptr;
-        bool Cancel = false;
-        Q_EMIT NewWindow2(ppDisp, Cancel);
-        target = Cancel || !ppDisp ? nullptr : OfPage(ppDisp);
+        QWebEnginePage *ppDisp = NewWindow();
+        target = ppDisp ? OfPage(ppDisp) : nullptr;
     }
     if (!target)
         return;
@@ -406,7 +408,7 @@ bool TEmbeddedWB::eventFilter(QObject *watched, QEvent *event)
 bool TEmbeddedWB::HandleKey(QKeyEvent *event)
 {
     bool Handled = false;
-    Raise([&] { Q_EMIT TranslateAccelerator(event, Handled); });
+    Raise([&] { Handled = m_key && m_key(event); });
     if (Handled)
         event->accept();
     return Handled;
@@ -420,7 +422,7 @@ bool TEmbeddedWB::HandleDrag(QEvent *event)
         return true;
     }
     bool Accepted = false;
-    Raise([&] { Q_EMIT Drop(drop->mimeData(), Accepted); });
+    Raise([&] { Accepted = m_drop && m_drop(drop->mimeData()); });
     if (Accepted)
         drop->acceptProposedAction();
     else

@@ -22,8 +22,10 @@ class InternetSettings;
 
 // The browser control of a page on Qt WebEngine. It offers the operations a page needs
 // (navigate, back, forward, stop, refresh, the document's title and address, the tool bar flag)
-// and reports the engine's events as signals named after them. Every signal is raised inside
-// the default error report, so no exception crosses back into the engine.
+// and reports the engine's events as signals named after them. What only its host can decide
+// (where a new window opens, which keys and drops it takes) it asks through handlers. Every
+// signal and handler the engine sets off runs inside the default error report, so no exception
+// crosses back into the engine.
 class TEmbeddedWB : public QWebEngineView
 {
     Q_OBJECT
@@ -84,12 +86,22 @@ public:
     // The browser whose Application Page is, or none.
     static TEmbeddedWB *OfPage(QWebEnginePage *Page);
 
+    // The page a new window opens in, or none to refuse the window; without a handler every
+    // new window is refused.
+    using TNewWindowHandler = std::function<QWebEnginePage *()>;
+    void SetNewWindowHandler(TNewWindowHandler Handler) { m_newWindow = std::move(Handler); }
+    // Offered every key before the engine acts on it: true keeps it from the engine.
+    using TKeyHandler = std::function<bool(QKeyEvent *Key)>;
+    void SetKeyHandler(TKeyHandler Handler) { m_key = std::move(Handler); }
+    // Given anything dropped onto the browser: true when the host took it.
+    using TDropHandler = std::function<bool(const QMimeData *Data)>;
+    void SetDropHandler(TDropHandler Handler) { m_drop = std::move(Handler); }
+
 Q_SIGNALS:
     void StatusTextChange(const QString &Text);
     void ProgressChange(int Progress, int ProgressMax);
     void CommandStateChange(int Command, bool Enable);
     void BeforeNavigate2(const QUrl &Url);
-    void NewWindow2(QWebEnginePage *&ppDisp, bool &Cancel);
     void NavigateComplete2(const QUrl &Url);
     void DocumentComplete(const QUrl &Url);
     void TitleChange(const QString &Text);
@@ -102,10 +114,6 @@ Q_SIGNALS:
     void PopupBlocked(const QUrl &Url);
     // A window that a click opened, which should be shown rather than left in the background.
     void ShowNewWindow(QWebEnginePage *Page);
-    // A key offered to the host before the engine acts on it; Handled keeps it from the engine.
-    void TranslateAccelerator(QKeyEvent *Msg, bool &Handled);
-    // Anything dropped onto the browser; Accepted tells whether the host took it.
-    void Drop(const QMimeData *Data, bool &Accepted);
 
 protected:
     bool event(QEvent *event) override;
@@ -119,6 +127,7 @@ private:
     void ConnectPage();
     void ReportCommandStates();
     void UpdateContentScript();
+    QWebEnginePage *NewWindow() const;
     void HandleNewWindowRequest(QWebEngineNewWindowRequest &request);
     void HandleFullScreenRequest(QWebEngineFullScreenRequest Request);
     void RefusePopup(const QUrl &Url);
@@ -148,4 +157,7 @@ private:
     StandInDocument m_standIn;
     QPointer<TFullScreenView> m_fullScreen;
     TPrintSettings m_printSettings;
+    TNewWindowHandler m_newWindow;
+    TKeyHandler m_key;
+    TDropHandler m_drop;
 };

@@ -16,6 +16,15 @@ QString MenuText(const QString &Caption)
     QString text = Caption;
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
+
+// The prompt the transfer components run, asking through Prompt: a cancel leaves no file.
+TFilePrompt Asking(const TFavoritesMenu::TFilePromptHandler &Prompt)
+{
+    return [Prompt](QString &LocalPath) {
+        if (Prompt)
+            LocalPath = Prompt(LocalPath).value_or(QString());
+    };
+}
 } // namespace
 
 TFavoritesMenu::TFavoritesMenu(QWidget *owner) : QObject(owner), m_owner(owner) { }
@@ -66,10 +75,8 @@ QAction *TFavoritesMenu::AddItem(QMenu *Parent, const QString &Caption, TMenuTyp
 
 void TFavoritesMenu::SetPicture(QAction *MenuItem, TMenuType Type)
 {
-    int ImageIndex = -1;
-    Q_EMIT ItemImageIndex(MenuItem, Type, ImageIndex);
-    if (ImageIndex >= 0)
-        MenuItem->setIcon(Image(ImageIndex));
+    if (const std::optional<int> ImageIndex = m_imageIndex ? m_imageIndex(Type) : std::nullopt)
+        MenuItem->setIcon(Image(*ImageIndex));
 }
 
 void TFavoritesMenu::AddCommands()
@@ -110,14 +117,14 @@ void TFavoritesMenu::SetTransfer(TImportFavorite *Import, TExportFavorite *Expor
 void TFavoritesMenu::ImportFavorites()
 {
     m_import->FavoritesPath = m_favoritesPath;
-    if (m_import->RunWithPrompt([this](QString &LocalPath) { Q_EMIT ImportClick(LocalPath); }))
+    if (m_import->RunWithPrompt(Asking(m_importPrompt)))
         Rebuild();
 }
 
 void TFavoritesMenu::ExportFavorites()
 {
     m_export->FavoritesPath = m_favoritesPath;
-    if (m_export->RunWithPrompt([this](QString &LocalPath) { Q_EMIT ExportClick(LocalPath); }))
+    if (m_export->RunWithPrompt(Asking(m_exportPrompt)))
         Rebuild();
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenuBar;
@@ -65,18 +66,23 @@ public:
     // "整理收藏夹": the organize dialog on the favorites folder, then a rebuild.
     void OrganizeFavorites();
 
+    // Chooses the picture of an entry of Type, an index into the images; without a handler, or
+    // without an answer, the entry has none.
+    using TImageIndexHandler = std::function<std::optional<int>(TMenuType Type)>;
+    void SetImageIndexHandler(TImageIndexHandler Handler) { m_imageIndex = std::move(Handler); }
+
     // The components that the import and export entries run.
     void SetTransfer(TImportFavorite *Import, TExportFavorite *Export);
+    // Asks for the file to import from or export to, offering Offered: the file chosen, or none
+    // when the user cancelled. Without a prompt the file offered is taken as it is.
+    using TFilePromptHandler = std::function<std::optional<QString>(const QString &Offered)>;
+    void SetImportPrompt(TFilePromptHandler Prompt) { m_importPrompt = std::move(Prompt); }
+    void SetExportPrompt(TFilePromptHandler Prompt) { m_exportPrompt = std::move(Prompt); }
     void ImportFavorites();
     void ExportFavorites();
 
 Q_SIGNALS:
     void URLSelected(const QString &Url);
-    void ItemImageIndex(QAction *MenuItem, int MenuType, int &ImageIndex);
-    // The file prompts: LocalPath comes in as the file to offer and goes out as the one chosen,
-    // or empty.
-    void ImportClick(QString &LocalPath);
-    void ExportClick(QString &LocalPath);
 
 private:
     QAction *AddItem(QMenu *Parent, const QString &Caption, TMenuType Type);
@@ -98,7 +104,10 @@ private:
     QString m_favoritesPath;
     QList<QIcon> m_images;
     std::function<PageToAdd()> m_pageToAdd;
+    TImageIndexHandler m_imageIndex;
     TImportFavorite *m_import = nullptr;
     TExportFavorite *m_export = nullptr;
+    TFilePromptHandler m_importPrompt;
+    TFilePromptHandler m_exportPrompt;
     QMetaObject::Connection m_fillTop;
 };
