@@ -12,38 +12,44 @@ TUndoMenu::TUndoMenu(QWidget *parent)
     pmnUndo->setObjectName(QStringLiteral("pmnUndo"));
     pmnUndo->setToolTipsVisible(true);
     FUndoList->SetMaxCount(MaxCount);
+    connect(pmnUndo, &QMenu::aboutToShow, this, &TUndoMenu::FillMenu);
+    connect(FUndoList.get(), &TPageUndoList::Changed, this,
+            [this] { Q_EMIT CanReopenChanged(FUndoList->ItemCount() > 0); });
 }
 
 void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url)
 {
-    if (FUndoList->ItemCount() == FUndoList->GetMaxCount() && !pmnUndo->actions().isEmpty())
-        delete pmnUndo->actions().constLast();
-    TUndoItem *entry =
-        FUndoList->AddItem(TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime())});
-
-    auto *item = new QAction(MenuItemCaption(pmnUndo, Title), pmnUndo);
-    item->setToolTip(Url);
-    item->setStatusTip(Url);
-    item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
-    connect(item, &QAction::triggered, this, [this, item] { UndoMenuItemClick(item); });
-    // Before the newest entry, or alone in an empty menu.
-    pmnUndo->insertAction(pmnUndo->actions().value(0), item);
-    Q_EMIT CanReopenChanged(true);
+    FUndoList->AddItem(TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime())});
 }
 
 void TUndoMenu::ReopenNewest()
 {
-    if (!pmnUndo->actions().isEmpty())
-        pmnUndo->actions().constFirst()->trigger();
+    if (FUndoList->ItemCount() > 0)
+        Reopen(*FUndoList->GetItem(0));
 }
 
-void TUndoMenu::UndoMenuItemClick(QAction *Sender)
+void TUndoMenu::FillMenu()
 {
-    const QString address = Sender->toolTip();
-    Q_EMIT ReopenRequested(address);
-    FUndoList->RemoveItem(reinterpret_cast<TUndoItem *>(Sender->data().value<quintptr>()));
-    // The menu may still be delivering the click that chose this item.
-    pmnUndo->removeAction(Sender);
-    Sender->deleteLater();
-    Q_EMIT CanReopenChanged(!pmnUndo->actions().isEmpty());
+    pmnUndo->clear();
+    for (int i = 0; i < FUndoList->ItemCount(); ++i)
+        AddMenuItem(*FUndoList->GetItem(i));
+}
+
+void TUndoMenu::AddMenuItem(const TUndoItem &Entry)
+{
+    QAction *item = pmnUndo->addAction(MenuItemCaption(pmnUndo, Entry.Title));
+    item->setToolTip(Entry.Url);
+    item->setStatusTip(Entry.Url);
+    // The item keeps the entry's contents, never a pointer into the list: the list may drop
+    // the entry while the menu is open.
+    connect(item, &QAction::triggered, this, [this, Entry] { Reopen(Entry); });
+}
+
+void TUndoMenu::Reopen(TUndoItem Entry)
+{
+    Q_EMIT ReopenRequested(Entry.Url);
+    // Entries equal in every field look the same in the menu, so forgetting any one of them
+    // is forgetting the one chosen.
+    if (TUndoItem *chosen = FUndoList->FindItem(Entry))
+        FUndoList->RemoveItem(chosen);
 }

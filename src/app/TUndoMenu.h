@@ -4,12 +4,12 @@
 
 #include <QObject>
 
-class QAction;
 class QMenu;
 class QWidget;
 
-// The closed-page list together with its menu pmnUndo: one menu item per entry, in the same
-// order, newest first. Choosing an item asks for its page to be reopened and forgets it.
+// The closed-page list together with its menu pmnUndo, which shows one item per entry, newest
+// first, made afresh from the list each time it opens. Choosing an item asks for its page to
+// be reopened and forgets the entry.
 class TUndoMenu : public QObject
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
 
     void RecordClosedPage(const QString &Title, const QString &Url);
     // Reopens the newest closed page, as choosing the menu's first item does; nothing when the
-    // menu is empty.
+    // list is empty.
     void ReopenNewest();
 
 Q_SIGNALS:
@@ -33,8 +33,11 @@ Q_SIGNALS:
     void CanReopenChanged(bool CanReopen);
 
 private:
-    void UndoMenuItemClick(QAction *Sender);
+    void FillMenu();
+    void AddMenuItem(const TUndoItem &Entry);
+    // A copy of the entry: reopening may change the list it came from.
+    void Reopen(TUndoItem Entry);
 
-    TInterfaceRef<IPageUndoList> FUndoList;
+    TInterfaceRef<TPageUndoList> FUndoList;
     QMenu *pmnUndo;
 };

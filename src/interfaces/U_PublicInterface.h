@@ -12,6 +12,8 @@ struct TUndoItem
     QString Title;
     QString Url;
     double ClosedAt = 0;
+
+    bool operator==(const TUndoItem &) const = default;
 };
 
 // The bounded list of recently closed pages, newest first. It counts its holders and destroys

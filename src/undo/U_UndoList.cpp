@@ -22,6 +22,7 @@ TUndoItem *TPageUndoList::AddItem(TUndoItem Item)
     if (ItemCount() >= FMaxCount && !m_items.empty())
         DropOldest();
     m_items.insert(m_items.begin(), std::move(entry));
+    Q_EMIT Changed();
     return m_items.front().get();
 }
 
@@ -29,8 +30,10 @@ void TPageUndoList::RemoveItem(TUndoItem *Item)
 {
     const auto found = std::find_if(m_items.begin(), m_items.end(),
                                     [Item](const auto &entry) { return entry.get() == Item; });
-    if (found != m_items.end())
-        m_items.erase(found);
+    if (found == m_items.end())
+        return;
+    m_items.erase(found);
+    Q_EMIT Changed();
 }
 
 TUndoItem *TPageUndoList::GetItem(int Index)
@@ -47,6 +50,20 @@ void TPageUndoList::SetMaxCount(int Value)
     FMaxCount = Value;
     while (ItemCount() > std::max(FMaxCount, 0))
         DropOldest();
+    Q_EMIT Changed();
+}
+
+TUndoItem *TPageUndoList::FindItem(const TUndoItem &Entry)
+{
+    const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                    [&Entry](const auto &entry) { return *entry == Entry; });
+    return found == m_items.end() ? nullptr : found->get();
+}
+
+void TPageUndoList::ClearItems()
+{
+    m_items.clear();
+    Q_EMIT Changed();
 }
 
 double DateTimeToOleDate(const QDateTime &Time)

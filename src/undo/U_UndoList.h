@@ -3,17 +3,20 @@
 #include "interfaces/U_PublicInterface.h"
 
 #include <QDateTime>
+#include <QObject>
 
 #include <memory>
 #include <vector>
 
 // The closed-page list. It owns its entries; adding beyond the maximum drops the oldest.
-class TPageUndoList final : public IPageUndoList
+// A QObject so that whoever shows the list hears of its changes and is disconnected by Qt
+// when it goes, even while other holders keep the list alive.
+class TPageUndoList final : public QObject, public IPageUndoList
 {
+    Q_OBJECT
+
 public:
     TPageUndoList() = default;
-    TPageUndoList(const TPageUndoList &) = delete;
-    TPageUndoList &operator=(const TPageUndoList &) = delete;
 
     int AddRef() override;
     int Release() override;
@@ -26,11 +29,17 @@ public:
     int GetMaxCount() override { return FMaxCount; }
     void SetMaxCount(int Value) override;
 
+    // The first entry equal to Entry, or nullptr when the list holds none.
+    TUndoItem *FindItem(const TUndoItem &Entry);
     // Disposes every entry and empties the list.
-    void ClearItems() { m_items.clear(); }
+    void ClearItems();
+
+Q_SIGNALS:
+    // The entries or the maximum changed; pointers to entries taken before may be stale.
+    void Changed();
 
 private:
-    ~TPageUndoList() = default;
+    ~TPageUndoList() override = default;
     void DropOldest() { m_items.pop_back(); }
 
     std::vector<std::unique_ptr<TUndoItem>> m_items;

@@ -34,6 +34,13 @@ QStringList Entries(const QMenu *menu)
     return entries;
 }
 
+// Clicks an entry of an open menu.
+void ChooseMenuEntry(QMenu *menu, int index)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(menu->actions().at(index)).center());
+}
+
 QMenu *Submenu(const QMenu *menu, const QString &caption)
 {
     for (QAction *action : menu->actions()) {
@@ -64,6 +71,8 @@ private Q_SLOTS:
     void twentyOneClosedPagesKeepTheNewestTwenty();
     void undoReopensNewestFirstInTheBackground();
     void choosingAMiddleEntryRemovesOnlyIt();
+    void loweringTheMaximumShortensTheMenu();
+    void theEntryChosenIsReopenedThoughTheListChangedUnderTheMenu();
     void closingTheMainWindowRecordsNothing();
     void aboutBoxShowsItsTextsAndCloses();
 
@@ -73,6 +82,9 @@ private:
     QStringList UndoTitles() const;
     QStringList UndoMenuCaptions() const;
     QMenu *UndoMenu() const;
+    QMenu *PopUpUndoMenu() const;
+    QMenu *ShownUndoMenu() const;
+    void CloseTitled(const QStringList &titles);
 };
 
 TFrmWeb *TestCommands::OpenTitled(const QString &title, bool activate)
@@ -90,6 +102,31 @@ QMenu *TestCommands::UndoMenu() const
     return m_shell->Main().findChild<QMenu *>(QStringLiteral("pmnUndo"));
 }
 
+QMenu *TestCommands::PopUpUndoMenu() const
+{
+    QMenu *menu = UndoMenu();
+    menu->popup(m_shell->Main().mapToGlobal(QPoint(10, 10)));
+    return menu;
+}
+
+// The undo menu opened and closed again: its entries are what it showed.
+QMenu *TestCommands::ShownUndoMenu() const
+{
+    QMenu *menu = PopUpUndoMenu();
+    menu->close();
+    return menu;
+}
+
+// Opens a page for each title in the background and closes it again, in that order.
+void TestCommands::CloseTitled(const QStringList &titles)
+{
+    for (const QString &title : titles) {
+        QPointer<TFrmWeb> page = OpenTitled(title, false);
+        page->close();
+        QTRY_VERIFY(page.isNull());
+    }
+}
+
 QStringList TestCommands::UndoTitles() const
 {
     QStringList titles;
@@ -102,7 +139,7 @@ QStringList TestCommands::UndoTitles() const
 QStringList TestCommands::UndoMenuCaptions() const
 {
     QStringList captions;
-    for (QAction *item : UndoMenu()->actions())
+    for (QAction *item : ShownUndoMenu()->actions())
         captions << item->text();
     return captions;
 }
@@ -400,7 +437,7 @@ void TestCommands::twentyOneClosedPagesKeepTheNewestTwenty()
     QCOMPARE(UndoMenuCaptions(), titles);
     QCOMPARE(m_shell->Main().UndoList()->GetItem(0)->Url, QStringLiteral("about:blank#20"));
     QCOMPARE(m_shell->Main().UndoList()->GetItem(19)->Url, QStringLiteral("about:blank#1"));
-    QCOMPARE(UndoMenu()->actions().constFirst()->toolTip(), QStringLiteral("about:blank#20"));
+    QCOMPARE(ShownUndoMenu()->actions().constFirst()->toolTip(), QStringLiteral("about:blank#20"));
     const double now = DateTimeToOleDate(QDateTime::currentDateTime());
     QVERIFY(qAbs(m_shell->Main().UndoList()->GetItem(0)->ClosedAt - now) < 1.0 / 24);
 }
@@ -408,12 +445,7 @@ void TestCommands::twentyOneClosedPagesKeepTheNewestTwenty()
 void TestCommands::undoReopensNewestFirstInTheBackground()
 {
     TFrmWeb *front = m_shell->Main().ActivePage();
-    for (const QString &title :
-         {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
-        QPointer<TFrmWeb> page = OpenTitled(title, false);
-        page->close();
-        QTRY_VERIFY(page.isNull());
-    }
+    CloseTitled({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
     const QStringList newestFirst{QStringLiteral("Three"), QStringLiteral("Two"),
                                   QStringLiteral("One")};
     QCOMPARE(UndoTitles(), newestFirst);
@@ -443,15 +475,47 @@ void TestCommands::undoReopensNewestFirstInTheBackground()
 
 void TestCommands::choosingAMiddleEntryRemovesOnlyIt()
 {
-    for (const QString &title : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
-        QPointer<TFrmWeb> page = OpenTitled(title, false);
-        page->close();
-        QTRY_VERIFY(page.isNull());
-    }
-    UndoMenu()->actions().at(1)->trigger();
+    CloseTitled({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    QMenu *menu = PopUpUndoMenu();
+    ChooseMenuEntry(menu, 1);
     QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
     QCOMPARE(UndoMenuCaptions(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
     QCOMPARE(m_shell->Main().PageTabCount(), 2);
+    QVERIFY(ShellFixture::WaitForLoad(m_shell->PageOfTab(1)));
+    QCOMPARE(m_shell->PageOfTab(1)->GetPageTitle(), QStringLiteral("B"));
+}
+
+void TestCommands::loweringTheMaximumShortensTheMenu()
+{
+    CloseTitled({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    QCOMPARE(UndoMenuCaptions(),
+             (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+
+    m_shell->Main().UndoList()->SetMaxCount(2);
+    QMenu *menu = PopUpUndoMenu();
+    QCOMPARE(Entries(menu), (QStringList{QStringLiteral("C"), QStringLiteral("B")}));
+    ChooseMenuEntry(menu, 1);
+    QCOMPARE(UndoTitles(), QStringList{QStringLiteral("C")});
+    QCOMPARE(UndoMenuCaptions(), QStringList{QStringLiteral("C")});
+    QVERIFY(ShellFixture::WaitForLoad(m_shell->PageOfTab(1)));
+    QCOMPARE(m_shell->PageOfTab(1)->GetPageTitle(), QStringLiteral("B"));
+    QVERIFY(Command("Ac_UnDo")->isEnabled());
+
+    // Nothing left to reopen: undo goes off with the last entry.
+    m_shell->Main().UndoList()->SetMaxCount(0);
+    QVERIFY(!Command("Ac_UnDo")->isEnabled());
+    QCOMPARE(UndoMenuCaptions(), QStringList());
+}
+
+void TestCommands::theEntryChosenIsReopenedThoughTheListChangedUnderTheMenu()
+{
+    CloseTitled({QStringLiteral("A"), QStringLiteral("B")});
+    QMenu *menu = PopUpUndoMenu();
+    QCOMPARE(Entries(menu), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    // While the menu is open a page closes and goes first in the list.
+    CloseTitled({QStringLiteral("C")});
+    ChooseMenuEntry(menu, 0);
+    QCOMPARE(UndoTitles(), (QStringList{QStringLiteral("C"), QStringLiteral("A")}));
     QVERIFY(ShellFixture::WaitForLoad(m_shell->PageOfTab(1)));
     QCOMPARE(m_shell->PageOfTab(1)->GetPageTitle(), QStringLiteral("B"));
 }

@@ -2,6 +2,11 @@
 
 #include <QtTest>
 
+#include <functional>
+
+using ListChange = std::function<void(TPageUndoList &)>;
+Q_DECLARE_METATYPE(ListChange)
+
 // The closed-page list: no window needed.
 class TestUndoList : public QObject
 {
@@ -12,6 +17,9 @@ private Q_SLOTS:
     void removeKeepsTheOthersInOrder();
     void setMaxCountTrimsTheOldest();
     void indexOutsideTheListFails();
+    void findTellsEntriesApartByAllTheirFields();
+    void changesAreAnnounced_data();
+    void changesAreAnnounced();
     void referenceCountingReportsItsHolders();
     void oleDates_data();
     void oleDates();
@@ -83,6 +91,55 @@ void TestUndoList::indexOutsideTheListFails()
     list->AddItem({});
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, list->GetItem(1));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, list->GetItem(-1));
+}
+
+void TestUndoList::findTellsEntriesApartByAllTheirFields()
+{
+    TInterfaceRef<TPageUndoList> list(NewList(20));
+    list->AddItem({QStringLiteral("t"), QStringLiteral("u"), 1});
+    list->AddItem({QStringLiteral("t"), QStringLiteral("u"), 2});
+    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("u"), 1}), list->GetItem(1));
+    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("u"), 2}), list->GetItem(0));
+    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("v"), 1}), nullptr);
+    QCOMPARE(list->FindItem({QStringLiteral("s"), QStringLiteral("u"), 1}), nullptr);
+    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("u"), 3}), nullptr);
+}
+
+void TestUndoList::changesAreAnnounced_data()
+{
+    QTest::addColumn<ListChange>("change");
+    QTest::addColumn<int>("announcements");
+
+    QTest::newRow("add") << ListChange([](TPageUndoList &l) { l.AddItem({}); }) << 1;
+    QTest::newRow("add to a full list") << ListChange([](TPageUndoList &l) {
+        l.AddItem({});
+        l.AddItem({});
+    }) << 2;
+    QTest::newRow("remove an entry")
+        << ListChange([](TPageUndoList &l) { l.RemoveItem(l.GetItem(1)); }) << 1;
+    QTest::newRow("remove what is not an entry") << ListChange([](TPageUndoList &l) {
+        TUndoItem stranger;
+        l.RemoveItem(&stranger);
+    }) << 0;
+    QTest::newRow("lower the maximum")
+        << ListChange([](TPageUndoList &l) { l.SetMaxCount(1); }) << 1;
+    QTest::newRow("raise the maximum")
+        << ListChange([](TPageUndoList &l) { l.SetMaxCount(5); }) << 1;
+    QTest::newRow("the same maximum")
+        << ListChange([](TPageUndoList &l) { l.SetMaxCount(3); }) << 0;
+    QTest::newRow("clear") << ListChange([](TPageUndoList &l) { l.ClearItems(); }) << 1;
+}
+
+void TestUndoList::changesAreAnnounced()
+{
+    QFETCH(ListChange, change);
+    QFETCH(int, announcements);
+    TInterfaceRef<TPageUndoList> list(NewList(3));
+    for (const char *url : {"a", "b"})
+        list->AddItem({QString(), QString::fromLatin1(url), 0});
+    QSignalSpy changed(list.get(), &TPageUndoList::Changed);
+    change(*list.get());
+    QCOMPARE(changed.count(), announcements);
 }
 
 void TestUndoList::referenceCountingReportsItsHolders()
