@@ -12,7 +12,8 @@ sanitizers="$root/tests/sanitizers"
 # the line tables.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DKORVANI_SANITIZE=ON -DKORVANI_BUILD_BENCH=OFF >/dev/null
+    -DKORVANI_SANITIZE=ON -DKORVANI_BUILD_BENCH=OFF \
+    -DKORVANI_WARNINGS_AS_ERRORS="${KORVANI_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 # Qt WebEngine deletes its pages through a base pointer of another size, outside our code, so
