@@ -29,6 +29,8 @@ constexpr int LoadTimeoutMs = 30000;
 // How long a closed page's renderer may take to end.
 constexpr int RendererExitMs = 10000;
 constexpr double MaxGrowth = 1.05;
+// Longer than Korvani waits after the last closed page before giving its memory back.
+constexpr int PauseMs = 4000;
 // How often a wait looks again when nothing else wakes it.
 constexpr int WakeMs = 20;
 
@@ -103,6 +105,10 @@ public:
         // Each open page may keep one renderer; those of closed pages must end, and the count
         // below says whether they did in time.
         static_cast<void>(WaitUntil([&] { return Renderers() <= openPages; }, RendererExitMs));
+        // Korvani gives closed pages' memory back once closing pauses; each reading is taken after
+        // such a pause, in the same state, not at whatever point of the closing it falls on.
+        const QDeadlineTimer paused(PauseMs);
+        static_cast<void>(WaitUntil([&] { return paused.hasExpired(); }, PauseMs + 1000));
         const int pageObjects = PageObjectCount();
         const QList<pid_t> tree = ProcessTree::Members(getpid());
         const ProcessTree::Memory memory = ProcessTree::TotalMemory(tree);
