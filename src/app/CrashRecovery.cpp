@@ -17,6 +17,7 @@ TCrashRecovery::TCrashRecovery(const QString &RecordPath, TPageList &Pages, TNot
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setInterval(WriteDelayMs);
     connect(&m_writeTimer, &QTimer::timeout, this, &TCrashRecovery::Write);
+    connect(&m_pages, &TPageList::PagesChanged, this, &TCrashRecovery::PagesChanged);
     connect(m_bar, &TNoticeBar::Accepted, this, &TCrashRecovery::ReopenLeftPages);
     connect(m_bar, &TNoticeBar::Dismissed, this, [this] { m_left.clear(); });
 }

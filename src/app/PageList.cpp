@@ -110,6 +110,7 @@ int TPageList::AddPageTab(const QString &Caption, TFrmWeb *Page)
 {
     const int index = PageControl->InsertTab(Caption, Page);
     AdjustTabStripHeight();
+    Q_EMIT PagesChanged();
     return index;
 }
 
@@ -133,6 +134,7 @@ void TPageList::RemovePageTab(TFrmWeb *Page)
     } else if (wasActive) {
         ActivateShownNeighbour(index);
     }
+    Q_EMIT PagesChanged();
 }
 
 void TPageList::ActivateShownNeighbour(int Index)
@@ -159,11 +161,14 @@ void TPageList::SetPageTabImage(TFrmWeb *Page, int ImageIndex)
 void TPageList::SetPageTabCaption(TFrmWeb *Page, const QString &Caption)
 {
     const int index = PageControl->IndexOfPage(Page);
-    if (index >= 0)
-        PageControl->SetCaption(index, Caption);
+    if (index < 0)
+        return;
+    PageControl->SetCaption(index, Caption);
+    Q_EMIT PagesChanged();
+    Q_EMIT CaptionChanged(Page);
 }
 
-QString TPageList::GetPageTabCaption(TFrmWeb *Page) const
+QString TPageList::GetPageTabCaption(TFrmWeb *Page)
 {
     const int index = PageControl->IndexOfPage(Page);
     return index >= 0 ? PageControl->Caption(index) : QString();

@@ -16,9 +16,9 @@ class TUndoMenu;
 
 // The open pages and their tabs. It opens pages, keeps the tab strip's rules (a chosen tab shows
 // its page, a double click closes it, rows grow and shrink with the tabs), asks pages before
-// they close, and records every page that closes in the undo menu. It carries out the main
-// window's side of IPageTabHandler.
-class TPageList : public QObject
+// they close, and records every page that closes in the undo menu. It is the tab handler that
+// every page reports its tab's changes to, and tells who needs to know that the pages changed.
+class TPageList : public QObject, public IPageTabHandler
 {
     Q_OBJECT
 
@@ -46,15 +46,20 @@ public:
     // Deletes every page without asking or recording it: the pages go with the window.
     void DiscardPages();
 
-    int AddPageTab(const QString &Caption, TFrmWeb *Page);
-    void RemovePageTab(TFrmWeb *Page);
-    void SetPageTabImage(TFrmWeb *Page, int ImageIndex);
-    void SetPageTabCaption(TFrmWeb *Page, const QString &Caption);
-    QString GetPageTabCaption(TFrmWeb *Page) const;
+    // IPageTabHandler
+    int AddPageTab(const QString &Caption, TFrmWeb *Page) override;
+    void RemovePageTab(TFrmWeb *Page) override;
+    void SetPageTabImage(TFrmWeb *Page, int ImageIndex) override;
+    int PageTabCount() override { return Count(); }
+    void SetPageTabCaption(TFrmWeb *Page, const QString &Caption) override;
+    QString GetPageTabCaption(TFrmWeb *Page) override;
 
 Q_SIGNALS:
     // The last tab went: nothing of a closed page may stay on show.
     void NoPageLeft();
+    // A page came or went, or its caption changed: what the open pages are has changed.
+    void PagesChanged();
+    void CaptionChanged(TFrmWeb *Page);
 
 private:
     void PageControlChange();

@@ -21,7 +21,6 @@
 #include "app/SaveCommands.h"
 #include "app/SideBarCommands.h"
 #include "app/TUndoMenu.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/RepaintPacing.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
@@ -140,6 +139,10 @@ void TFrmMain::CreatePageListAndCommands()
     m_application = new TApplicationCommands(m_commands, *m_pages, this);
     m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
     m_recovery = new TCrashRecovery(m_services.openPagesRecord, *m_pages, m_recoveryBar, this);
+    connect(m_pages, &TPageList::CaptionChanged, this, [this](TFrmWeb *Page) {
+        if (Page == ActivePage())
+            ShowCaptionOf(Page);
+    });
     new TKeyboardCommands(this, m_commands, *m_pages, PageControl, cobAddress);
     connect(m_siteButton, &QToolButton::clicked, this,
             [this] { ErrorReport::Guard([this] { m_navigation->VisitSite(); }); });
@@ -397,14 +400,14 @@ void TFrmMain::ActivePageChanged()
     PageControl->SetTabIndex(PageControl->IndexOfPage(page));
     SetProgress(page->Progress());
     // The last page's pointed-at link or load is no longer what is in front.
-    SetStatusText(page->WebBrowser()->ActivityText());
+    SetStatusText(page->ActivityText());
     // Back and forward follow the page at once: the previous page's state would offer a step
     // this page cannot take.
-    m_commands[TCommandId::Ac_Back]->setEnabled(page->WebBrowser()->CanGoBack());
-    m_commands[TCommandId::Ac_Forward]->setEnabled(page->WebBrowser()->CanGoForward());
+    m_commands[TCommandId::Ac_Back]->setEnabled(page->CanGoBack());
+    m_commands[TCommandId::Ac_Forward]->setEnabled(page->CanGoForward());
     ShowCaptionOf(page);
-    if (page->WebBrowser()->HasDocument())
-        page->WebBrowser()->setFocus();
+    if (page->HasDocument())
+        page->FocusDocument();
 }
 
 void TFrmMain::ShowCaptionOf(TFrmWeb *Page)
@@ -445,50 +448,18 @@ void TFrmMain::SetStatusText(const QString &Text)
 
 void TFrmMain::CommandStateChanged(int Command, bool Enabled)
 {
-    if (Command == TEmbeddedWB::CSC_NAVIGATEFORWARD)
+    if (Command == TFrmWeb::NavigateForwardState)
         m_commands[TCommandId::Ac_Forward]->setEnabled(Enabled);
-    else if (Command == TEmbeddedWB::CSC_NAVIGATEBACK)
+    else if (Command == TFrmWeb::NavigateBackState)
         m_commands[TCommandId::Ac_Back]->setEnabled(Enabled);
 }
 
 IPageTabHandler *TFrmMain::GetTabHandler()
 {
-    return this;
+    return m_pages;
 }
 
-// --- IPageTabHandler ------------------------------------------------------------------------
-
-int TFrmMain::AddPageTab(const QString &Caption, TFrmWeb *Page)
-{
-    m_recovery->PagesChanged();
-    return m_pages->AddPageTab(Caption, Page);
-}
-
-void TFrmMain::RemovePageTab(TFrmWeb *Page)
-{
-    m_pages->RemovePageTab(Page);
-    m_recovery->PagesChanged();
-}
-
-void TFrmMain::SetPageTabImage(TFrmWeb *Page, int ImageIndex)
-{
-    m_pages->SetPageTabImage(Page, ImageIndex);
-}
-
-int TFrmMain::PageTabCount()
+int TFrmMain::PageTabCount() const
 {
     return m_pages->Count();
-}
-
-void TFrmMain::SetPageTabCaption(TFrmWeb *Page, const QString &Caption)
-{
-    m_pages->SetPageTabCaption(Page, Caption);
-    m_recovery->PagesChanged();
-    if (Page == ActivePage())
-        ShowCaptionOf(Page);
-}
-
-QString TFrmMain::GetPageTabCaption(TFrmWeb *Page)
-{
-    return m_pages->GetPageTabCaption(Page);
 }

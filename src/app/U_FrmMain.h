@@ -36,11 +36,9 @@ class THold;
 // The main window: the frame around every page, with its tool bars, address bar, page tab strip
 // and status bar. It builds and wires the parts that do the work (the page list, the command
 // groups, the favorites menu), keeps the shared controls in step with the active page, and is
-// the shell that pages talk to through IMainUiHandler, IPageTabHandler and IPageShell.
-class TFrmMain : public QMainWindow,
-                 public IMainUiHandler,
-                 public IPageTabHandler,
-                 public IPageShell
+// the shell that pages talk to through IMainUiHandler and IPageShell; their tabs are the page
+// list's.
+class TFrmMain : public QMainWindow, public IMainUiHandler, public IPageShell
 {
     Q_OBJECT
 
@@ -76,13 +74,7 @@ public:
     void CommandStateChanged(int Command, bool Enabled) override;
     IPageTabHandler *GetTabHandler() override;
 
-    // IPageTabHandler
-    int AddPageTab(const QString &Caption, TFrmWeb *Page) override;
-    void RemovePageTab(TFrmWeb *Page) override;
-    void SetPageTabImage(TFrmWeb *Page, int ImageIndex) override;
-    int PageTabCount() override;
-    void SetPageTabCaption(TFrmWeb *Page, const QString &Caption) override;
-    QString GetPageTabCaption(TFrmWeb *Page) override;
+    int PageTabCount() const;
 
     // IPageShell
     TFrmWeb *OpenPage(const QString &Address, bool Activate) override;

@@ -443,7 +443,10 @@ void TestFrmMain::otherCommandStatesAreIgnored()
     main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEFORWARD, false);
     QVERIFY(!forward->isEnabled());
 
-    QCOMPARE(main.GetTabHandler(), static_cast<IPageTabHandler *>(&main));
+    // Pages report their tabs to the window's own tab strip.
+    IPageTabHandler *tabs = main.GetTabHandler();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->PageTabCount(), m_shell->Tabs()->Count());
 }
 
 void TestFrmMain::guardedCommandsReportFailureAsFalse()

@@ -261,12 +261,13 @@ void TestTabStrip::hintShowsTheFullCaptionAndStays()
 void TestTabStrip::tabOperationsOnAPageWithoutTabDoNothing()
 {
     TFrmMain &main = m_shell->Main();
+    IPageTabHandler *tabs = main.GetTabHandler();
     auto *stranger = reinterpret_cast<TFrmWeb *>(&main);
-    main.SetPageTabCaption(stranger, QStringLiteral("x"));
-    main.SetPageTabImage(stranger, 2);
-    main.RemovePageTab(stranger);
-    QCOMPARE(main.GetPageTabCaption(stranger), QString());
-    QCOMPARE(main.PageTabCount(), 1);
+    tabs->SetPageTabCaption(stranger, QStringLiteral("x"));
+    tabs->SetPageTabImage(stranger, 2);
+    tabs->RemovePageTab(stranger);
+    QCOMPARE(tabs->GetPageTabCaption(stranger), QString());
+    QCOMPARE(tabs->PageTabCount(), 1);
     QCOMPARE(m_shell->Tabs()->ImageIndex(0), 4);
     QVERIFY(m_shell->Tabs()->Caption(0) != QStringLiteral("x"));
 }
