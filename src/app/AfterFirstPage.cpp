@@ -1,7 +1,6 @@
 #include "app/AfterFirstPage.h"
 
 #include "page/U_WebForm.h"
-#include "platform/browser/TEmbeddedWB.h"
 
 #include <utility>
 
@@ -14,7 +13,7 @@ TAfterFirstPage::TAfterFirstPage(TFrmWeb *FirstPage, std::function<void()> Work,
     if (!FirstPage)
         return;
     connect(
-        FirstPage->WebBrowser(), &TEmbeddedWB::DocumentComplete, this,
+        FirstPage, &TFrmWeb::DocumentComplete, this,
         [this] {
             if (m_timer.isActive())
                 m_timer.start(PaintAllowanceMs);

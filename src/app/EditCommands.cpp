@@ -2,7 +2,6 @@
 
 #include "app/CommandTable.h"
 #include "app/PageList.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 
 #include <QLineEdit>
@@ -12,32 +11,27 @@ TEditCommands::TEditCommands(const TCommands &Commands, TPageList &Pages, TIEAdd
     : QObject(parent), m_pages(Pages), cobAddress(AddressBox)
 {
     using enum TCommandId;
-    Commands.OnExecute(Ac_Cut, this, [this] { EditBoxOrPage(QWebEnginePage::Cut); });
-    Commands.OnExecute(Ac_Copy, this, [this] { EditBoxOrPage(QWebEnginePage::Copy); });
-    Commands.OnExecute(Ac_Paste, this, [this] { EditBoxOrPage(QWebEnginePage::Paste); });
+    Commands.OnExecute(Ac_Cut, this, [this] { EditBoxOrPage(TFrmWeb::TEditAction::Cut); });
+    Commands.OnExecute(Ac_Copy, this, [this] { EditBoxOrPage(TFrmWeb::TEditAction::Copy); });
+    Commands.OnExecute(Ac_Paste, this, [this] { EditBoxOrPage(TFrmWeb::TEditAction::Paste); });
     Commands.OnExecute(Ac_SelectAll, this, [this] {
         if (TFrmWeb *page = m_pages.ActivePage())
-            page->WebBrowser()->SelectAll();
+            page->SelectAll();
     });
 }
 
-void TEditCommands::EditBoxOrPage(QWebEnginePage::WebAction Action)
+void TEditCommands::EditBoxOrPage(TFrmWeb::TEditAction Action)
 {
     QLineEdit *edit = cobAddress->lineEdit();
     if (!edit || !edit->hasFocus()) {
-        RunOnPage(Action);
+        if (TFrmWeb *page = m_pages.ActivePage())
+            page->Edit(Action);
         return;
     }
-    if (Action == QWebEnginePage::Cut)
+    if (Action == TFrmWeb::TEditAction::Cut)
         edit->cut();
-    else if (Action == QWebEnginePage::Copy)
+    else if (Action == TFrmWeb::TEditAction::Copy)
         edit->copy();
     else
         edit->paste();
-}
-
-void TEditCommands::RunOnPage(QWebEnginePage::WebAction Action)
-{
-    if (TFrmWeb *page = m_pages.ActivePage())
-        page->WebBrowser()->page()->triggerAction(Action);
 }

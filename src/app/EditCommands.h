@@ -1,7 +1,8 @@
 #pragma once
 
+#include "page/U_WebForm.h"
+
 #include <QObject>
-#include <QWebEnginePage>
 
 class TCommands;
 class TIEAddress;
@@ -19,8 +20,7 @@ public:
 
 private:
     // Cut, copy or paste.
-    void EditBoxOrPage(QWebEnginePage::WebAction Action);
-    void RunOnPage(QWebEnginePage::WebAction Action);
+    void EditBoxOrPage(TFrmWeb::TEditAction Action);
 
     TPageList &m_pages;
     TIEAddress *cobAddress;

@@ -4,12 +4,9 @@
 #include "app/FilePrompts.h"
 #include "app/PageList.h"
 #include "platform/bookmarks/AddressForm.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/TFavoritesMenu.h"
 #include "platform/favorites/TFavoritesTransfer.h"
 #include "platform/shell/ErrorReport.h"
-
-#include <QWebEnginePage>
 
 namespace {
 
@@ -60,7 +57,7 @@ bool RunBookmarklet(TFrmWeb *Page, const QString &Address)
     if (script.isNull())
         return false;
     if (Page)
-        Page->WebBrowser()->page()->runJavaScript(script);
+        Page->RunPageScript(script);
     return true;
 }
 
@@ -74,7 +71,7 @@ TFavoritesCommands::TFavoritesCommands(const QString &FavoritesPath, TPageList &
         const TFrmWeb *page = m_pages.ActivePage();
         if (!page)
             return {};
-        return {page->WebBrowser()->DocumentTitle(), page->WebBrowser()->DocumentUrl()};
+        return {page->DocumentTitle(), page->DocumentUrl()};
     });
     connect(m_favoritesMenu, &TFavoritesMenu::URLSelected, this,
             &TFavoritesCommands::FavoritesMenuURLSelected);

@@ -1,7 +1,6 @@
 #include "app/FindBar.h"
 
 #include "app/PageList.h"
-#include "platform/browser/TEmbeddedWB.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -28,9 +27,10 @@ TFindBar::TFindBar(TPageList &Pages, QMdiArea *Frame, QWidget *parent)
     m_field->installEventFilter(this);
     addWidget(m_field);
     connect(m_field, &QLineEdit::textEdited, this, &TFindBar::Restart);
-    connect(addAction(QStringLiteral("下一个")), &QAction::triggered, this, [this] { Find({}); });
+    connect(addAction(QStringLiteral("下一个")), &QAction::triggered, this,
+            [this] { Find(TFrmWeb::TFindDirection::Forward); });
     connect(addAction(QStringLiteral("上一个")), &QAction::triggered, this,
-            [this] { Find(QWebEnginePage::FindBackward); });
+            [this] { Find(TFrmWeb::TFindDirection::Backward); });
     m_matchCase = addAction(QStringLiteral("区分大小写"));
     m_matchCase->setCheckable(true);
     connect(m_matchCase, &QAction::toggled, this, &TFindBar::Restart);
@@ -41,7 +41,7 @@ TFindBar::TFindBar(TPageList &Pages, QMdiArea *Frame, QWidget *parent)
     connect(addAction(QStringLiteral("关闭")), &QAction::triggered, this, &TFindBar::Close);
 
     connect(Frame, &QMdiArea::subWindowActivated, this, [this] {
-        if (!isHidden() && PageInFront() != m_searched)
+        if (!isHidden() && m_pages.ActivePage() != m_searched)
             Restart();
     });
 }
@@ -64,7 +64,7 @@ void TFindBar::Close()
     // The focus goes to the page first: a hidden field would pass it on to the next widget in
     // the window, which may be another page's, and that page would come to the front.
     if (TFrmWeb *page = m_pages.ActivePage())
-        page->WebBrowser()->setFocus();
+        page->FocusDocument();
     hide();
 }
 
@@ -97,17 +97,17 @@ bool TFindBar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Find(key->modifiers() & Qt::ShiftModifier ? QWebEnginePage::FindBackward
-                                                      : QWebEnginePage::FindFlags());
+            Find(key->modifiers() & Qt::ShiftModifier ? TFrmWeb::TFindDirection::Backward
+                                                      : TFrmWeb::TFindDirection::Forward);
             return true;
         }
     }
     return QToolBar::eventFilter(watched, event);
 }
 
-void TFindBar::Find(QWebEnginePage::FindFlags Direction)
+void TFindBar::Find(TFrmWeb::TFindDirection Direction)
 {
-    QWebEnginePage *page = PageInFront();
+    TFrmWeb *page = m_pages.ActivePage();
     if (page != m_searched)
         StopFinding();
     if (!page || m_field->text().isEmpty()) {
@@ -116,12 +116,9 @@ void TFindBar::Find(QWebEnginePage::FindFlags Direction)
         return;
     }
     m_searched = page;
-    const QWebEnginePage::FindFlags flags = Direction
-        | (m_matchCase->isChecked() ? QWebEnginePage::FindCaseSensitively
-                                    : QWebEnginePage::FindFlags());
     const int request = ++m_request;
-    page->findText(
-        m_field->text(), flags,
+    page->FindText(
+        m_field->text(), Direction, m_matchCase->isChecked(),
         [bar = QPointer<TFindBar>(this), request](const QWebEngineFindTextResult &Result) {
             if (bar && request == bar->m_request)
                 bar->ShowResult(Result);
@@ -132,14 +129,14 @@ void TFindBar::Find(QWebEnginePage::FindFlags Direction)
 void TFindBar::Restart()
 {
     StopFinding();
-    Find({});
+    Find(TFrmWeb::TFindDirection::Forward);
 }
 
 void TFindBar::StopFinding()
 {
     ++m_request;
     if (m_searched)
-        m_searched->findText(QString());
+        m_searched->StopFinding();
     m_searched = nullptr;
 }
 
@@ -159,10 +156,4 @@ void TFindBar::ShowNoMatch(bool NoMatch)
         tinted.setColor(QPalette::Base, QColor(255, 170, 170));
     // A palette with no colour of its own set gives the field back its usual colours.
     m_field->setPalette(tinted);
-}
-
-QWebEnginePage *TFindBar::PageInFront() const
-{
-    TFrmWeb *page = m_pages.ActivePage();
-    return page ? page->WebBrowser()->page() : nullptr;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "page/U_WebForm.h"
 #include <QPointer>
+
 #include <QToolBar>
-#include <QWebEnginePage>
 
 class QAction;
 class QLabel;
@@ -38,19 +39,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Find(QWebEnginePage::FindFlags Direction);
+    void Find(TFrmWeb::TFindDirection Direction);
     void Restart();
     void StopFinding();
     void ShowResult(const QWebEngineFindTextResult &Result);
     void ShowNoMatch(bool NoMatch);
-    QWebEnginePage *PageInFront() const;
 
     TPageList &m_pages;
     QLineEdit *m_field;
     QAction *m_matchCase;
     QLabel *m_result;
     // The page the search runs in, which may close at any time.
-    QPointer<QWebEnginePage> m_searched;
+    QPointer<TFrmWeb> m_searched;
     // Only the answer to the latest request is shown: an older one may arrive after it.
     int m_request = 0;
 };

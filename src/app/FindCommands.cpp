@@ -3,7 +3,6 @@
 #include "app/CommandTable.h"
 #include "app/FindBar.h"
 #include "app/PageList.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QInputDialog>
@@ -11,7 +10,6 @@
 #include <QJsonDocument>
 #include <QMainWindow>
 #include <QPointer>
-#include <QWebEngineScript>
 
 namespace {
 
@@ -99,19 +97,8 @@ void TFindCommands::Ac_HighLightExecute(TFrmWeb *Page)
                                                QLineEdit::Normal, QString(), &ok);
     if (!ok || text.isEmpty() || !page)
         return;
-    TEmbeddedWB *browser = page->WebBrowser();
-    if (!browser->IsLoading()) {
-        Highlight(page, text);
-        return;
-    }
-    // Tied to the browser, the wait ends with it if the page closes first.
-    connect(
-        browser, &TEmbeddedWB::DocumentComplete, browser,
-        [page, text] {
-            if (page)
-                Highlight(page, text);
-        },
-        Qt::SingleShotConnection);
+    // Tied to the page, the wait ends with it if the page closes first.
+    page->WhenLoaded(page, [page, text] { Highlight(page, text); });
 }
 
 void TFindCommands::Highlight(TFrmWeb *Page, const QString &Text)
@@ -120,10 +107,10 @@ void TFindCommands::Highlight(TFrmWeb *Page, const QString &Text)
     const QString argument =
         QString::fromUtf8(QJsonDocument(QJsonArray{Text}).toJson(QJsonDocument::Compact));
     // Run apart from the page's own scripts, so it works also where they are switched off.
-    Page->WebBrowser()->page()->runJavaScript(
-        HighlightScript + QStringLiteral(".apply(null, %1)").arg(argument),
-        QWebEngineScript::ApplicationWorld, [](const QVariant &Count) {
-            if (Count.toInt() < 0)
-                ErrorReport::Show(QStringLiteral("这个网页没有可以高亮显示的正文。"));
-        });
+    Page->RunOwnScript(HighlightScript + QStringLiteral(".apply(null, %1)").arg(argument),
+                       [](const QVariant &Count) {
+                           if (Count.toInt() < 0)
+                               ErrorReport::Show(
+                                   QStringLiteral("这个网页没有可以高亮显示的正文。"));
+                       });
 }

@@ -2,7 +2,6 @@
 
 #include "app/MenuItemCaption.h"
 #include "page/U_WebForm.h"
-#include "platform/browser/TEmbeddedWB.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,13 +26,12 @@ QMenu *THistoryMenus::CreateMenu(const char *Name, TIETravelLog::TDirection Dire
 void THistoryMenus::FillMenu(QMenu *Menu, TIETravelLog::TDirection Direction)
 {
     Menu->clear();
-    TFrmWeb *page = m_activePage();
-    if (!page)
+    m_listedPage = m_activePage();
+    if (!m_listedPage)
         return;
-    IETravelLog.SetWebbrowser(page->WebBrowser());
     const int sign = Direction == TIETravelLog::TDirection::Back ? -1 : 1;
     int steps = 0;
-    for (const TIETravelLog::TEntry &entry : IETravelLog.Entries(Direction)) {
+    for (const TIETravelLog::TEntry &entry : m_listedPage->TravelLog().Entries(Direction)) {
         // A page without a title of its own goes by its address.
         const QString title = entry.Title.isEmpty() ? entry.Url : entry.Title;
         QAction *item = Menu->addAction(MenuItemCaption(Menu, title));
@@ -49,6 +47,6 @@ void THistoryMenus::TravelMenuItemClick(int Offset)
     // The entry belongs to the page last listed: once that page has closed or another one is
     // in front, it has nowhere to go.
     TFrmWeb *page = m_activePage();
-    if (page && page->WebBrowser() == IETravelLog.Webbrowser())
-        IETravelLog.Travel(Offset);
+    if (page && page == m_listedPage)
+        page->TravelLog().Travel(Offset);
 }

@@ -3,6 +3,7 @@
 #include "platform/browser/TIETravelLog.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -30,7 +31,8 @@ private:
     void TravelMenuItemClick(int Offset);
 
     std::function<TFrmWeb *()> m_activePage;
-    TIETravelLog IETravelLog;
+    // The page whose steps the menus list last.
+    QPointer<TFrmWeb> m_listedPage;
     QMenu *pmnBack;
     QMenu *pmnForward;
 };

@@ -2,7 +2,6 @@
 
 #include "app/CommandTable.h"
 #include "app/PageList.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/shell/ErrorReport.h"
@@ -96,8 +95,7 @@ void TKeyboardCommands::Zoom(int Step)
     TFrmWeb *page = m_pages.ActivePage();
     if (!page)
         return;
-    TEmbeddedWB *browser = page->WebBrowser();
-    browser->setZoomFactor(Step == 0 ? 1.0 : NextZoom(browser->zoomFactor(), Step));
+    page->SetZoomFactor(Step == 0 ? 1.0 : NextZoom(page->ZoomFactor(), Step));
 }
 
 void TKeyboardCommands::SwitchFullScreen()

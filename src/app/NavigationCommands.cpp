@@ -2,7 +2,6 @@
 
 #include "app/CommandTable.h"
 #include "app/PageList.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/shell/InternetSettings.h"
 
@@ -42,7 +41,7 @@ void TNavigationCommands::Ac_GoExecute()
         page->NavigatePage(Address, false);
     else
         page = m_pages.OpenPage(Address, true);
-    page->WebBrowser()->setFocus();
+    page->FocusDocument();
 }
 
 void TNavigationCommands::Ac_HomePageExecute()

@@ -1,7 +1,6 @@
 #include "app/PageCloser.h"
 
 #include "page/U_WebForm.h"
-#include "platform/browser/TEmbeddedWB.h"
 
 TPageCloser::TPageCloser(const QList<TFrmWeb *> &Pages, QObject *parent) : QObject(parent)
 {
@@ -26,13 +25,12 @@ void TPageCloser::AskNext()
         Finish(true);
         return;
     }
-    TEmbeddedWB *browser = m_current->WebBrowser();
     // Gone by another way (its tab double-clicked, a script closing it) is as good as agreed.
     connect(m_current, &QObject::destroyed, this, &TPageCloser::AskNext, Qt::QueuedConnection);
-    connect(browser, &TEmbeddedWB::CloseAgreed, this, &TPageCloser::Agreed);
-    connect(browser, &TEmbeddedWB::CloseRefused, this, [this] { Finish(false); });
+    connect(m_current, &TFrmWeb::CloseAgreed, this, &TPageCloser::Agreed);
+    connect(m_current, &TFrmWeb::CloseRefused, this, [this] { Finish(false); });
     m_timeout.start();
-    browser->AskToClose();
+    m_current->AskToClose();
 }
 
 void TPageCloser::Agreed()
@@ -44,7 +42,7 @@ void TPageCloser::Agreed()
 
 void TPageCloser::AnswerTimedOut()
 {
-    if (m_current && m_current->WebBrowser()->IsAskingToLeave())
+    if (m_current && m_current->IsAskingToLeave())
         m_timeout.start();
     else if (m_current)
         Agreed();
@@ -53,7 +51,6 @@ void TPageCloser::AnswerTimedOut()
 void TPageCloser::Release(TFrmWeb *Page)
 {
     disconnect(Page, nullptr, this, nullptr);
-    disconnect(Page->WebBrowser(), nullptr, this, nullptr);
 }
 
 void TPageCloser::Finish(bool AllAgreed)

@@ -7,7 +7,6 @@
 #include "app/PropertiesDialog.h"
 #include "core/PageSharing.h"
 #include "platform/browser/DownloadFiles.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/InternetShortcut.h"
 #include "platform/shell/ErrorReport.h"
@@ -24,7 +23,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QWebEngineScript>
 
 namespace {
 
@@ -171,13 +169,12 @@ void TPageCommands::Ac_PropertyExecute(TFrmWeb *Page)
 {
     // The answer comes later: the page may have gone by then.
     const QPointer<TFrmWeb> page(Page);
-    Page->WebBrowser()->page()->runJavaScript(
-        FactsScript, QWebEngineScript::ApplicationWorld, [this, page](const QVariant &Json) {
-            if (!page)
-                return;
-            ErrorReport::Guard([&] {
-                TPropertiesDialog dialog(ReadFacts(page, Json.toString()), m_window);
-                dialog.exec();
-            });
+    Page->RunOwnScript(FactsScript, [this, page](const QVariant &Json) {
+        if (!page)
+            return;
+        ErrorReport::Guard([&] {
+            TPropertiesDialog dialog(ReadFacts(page, Json.toString()), m_window);
+            dialog.exec();
         });
+    });
 }

@@ -4,7 +4,6 @@
 #include "app/CommandTable.h"
 #include "app/PageList.h"
 #include "app/PageSetupDialog.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/printing/PagePrinter.h"
 #include "platform/printing/PrintOutput.h"
 #include "platform/printing/TPrintPreview.h"
@@ -24,7 +23,7 @@ constexpr int MaxPages = 9999;
 
 PagePrinter::Request RequestFor(TFrmWeb *Page)
 {
-    const TPrintSettings settings = Page->WebBrowser()->PrintSettings();
+    const TPrintSettings settings = Page->PrintSettings();
     return {settings,
             PagePrinter::Layout(settings),
             {Page->GetPageTitle(), Page->GetPageUrl(),
@@ -63,7 +62,7 @@ void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
     printer->setPageLayout(request.layout);
     printer->setDocName(Page->GetPageTitle());
     // Laid out while the person answers the dialog; dropped, whatever it is doing, on a cancel.
-    auto job = std::make_unique<PagePrinter::TPdfJob>(Page->WebBrowser()->page(), request, this);
+    std::unique_ptr<PagePrinter::TPdfJob> job(Page->MakePdfJob(request, this));
     QPrintDialog dialog(printer.get(), m_window);
     // Whole pages or a range of them: there is no current page or selection to print. How many
     // pages there are is known only once the page is laid out: a range with none of them is
@@ -87,16 +86,16 @@ void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
 
 void TPrintCommands::Ac_PrintSetExecute(TFrmWeb *Page)
 {
-    TPageSetupDialog dialog(Page->WebBrowser()->PrintSettings(), m_window);
+    TPageSetupDialog dialog(Page->PrintSettings(), m_window);
     if (dialog.exec() == QDialog::Accepted)
-        Page->WebBrowser()->SetPrintSettings(dialog.Settings());
+        Page->SetPrintSettings(dialog.Settings());
 }
 
 void TPrintCommands::Ac_PreviewExecute(TFrmWeb *Page)
 {
     const QPointer<TFrmWeb> page(Page);
     const PagePrinter::Request request = RequestFor(Page);
-    (new PagePrinter::TPdfJob(Page->WebBrowser()->page(), request, this))
+    Page->MakePdfJob(request, this)
         ->Deliver(request.layout, {}, [this, page](const QByteArray &Pdf, const QString &Failure) {
             if (!Failure.isEmpty())
                 return ShowFailure(Failure);

@@ -8,17 +8,13 @@
 #include "interfaces/U_PublicInterface.h"
 #include "platform/bookmarks/SafeFileName.h"
 #include "platform/browser/DownloadFiles.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/shell/ErrorReport.h"
 #include "platform/shell/MailHandOff.h"
 #include "platform/shell/TFileDialog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
 
 #include <array>
 
@@ -137,33 +133,11 @@ QString TSaveCommands::MailFolder()
 
 void TSaveCommands::SavePage(TFrmWeb *Page, const QString &Path, Format Form, const Done &Then)
 {
-    TEmbeddedWB *browser = Page->WebBrowser();
-    if (!browser->IsLoading()) {
-        StartSave(browser->page(), Path, Form, Then);
-        return;
-    }
     // A page still on its way would be saved half done.
-    connect(
-        browser, &TEmbeddedWB::DocumentComplete, this,
-        [this, browser, Path, Form, Then] { StartSave(browser->page(), Path, Form, Then); },
-        Qt::SingleShotConnection);
-}
-
-void TSaveCommands::StartSave(QWebEnginePage *Page, const QString &Path, Format Form,
-                              const Done &Then)
-{
-    // The engine announces the save as a download of the profile that all pages share: the one
-    // of this page is picked out.
-    auto watch = std::make_shared<QMetaObject::Connection>();
-    *watch =
-        connect(Page->profile(), &QWebEngineProfile::downloadRequested, this,
-                [this, watch, page = QPointer<QWebEnginePage>(Page), Path, Then](Request *request) {
-                    if (!request->isSavePageDownload() || request->page() != page)
-                        return;
-                    disconnect(*watch);
-                    FollowSave(request, Path, Then);
-                });
-    Page->save(Path, Form);
+    Page->WhenLoaded(this, [this, Page, Path, Form, Then] {
+        Page->SavePage(Path, Form, this,
+                       [this, Path, Then](Request *Download) { FollowSave(Download, Path, Then); });
+    });
 }
 
 void TSaveCommands::FollowSave(Request *Download, const QString &Path, const Done &Then)

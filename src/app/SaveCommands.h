@@ -39,7 +39,6 @@ private:
     void Ac_SendPageEmailExecute(TFrmWeb *Page);
     // Saves the page once it has finished loading; Then runs when the whole file is written.
     void SavePage(TFrmWeb *Page, const QString &Path, Format Form, const Done &Then);
-    void StartSave(QWebEnginePage *Page, const QString &Path, Format Form, const Done &Then);
     void FollowSave(QWebEngineDownloadRequest *Download, const QString &Path, const Done &Then);
     void SaveFinished(QWebEngineDownloadRequest *Download, const QString &Path, const Done &Then);
     QString MailFolder();

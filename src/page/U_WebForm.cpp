@@ -5,7 +5,9 @@
 #include "page/PopupBar.h"
 #include "page/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/browser/TIETravelLog.h"
 #include "platform/browser/TWebPage.h"
+#include "platform/printing/PagePrinter.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QCloseEvent>
@@ -16,6 +18,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+
+static_assert(TFrmWeb::NavigateForwardState == TEmbeddedWB::CSC_NAVIGATEFORWARD
+              && TFrmWeb::NavigateBackState == TEmbeddedWB::CSC_NAVIGATEBACK);
 
 TFrmWeb::TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
                  const TPageHost &Host)
@@ -80,6 +86,9 @@ void TFrmWeb::ConnectBrowser()
     // The engine learns a document's title after the navigation completes.
     connect(browser, &TEmbeddedWB::TitleChange, this, &TFrmWeb::RefreshPageInfo);
     connect(browser, &TEmbeddedWB::DocumentComplete, this, [this] { SetTabImageLevel(4); });
+    connect(browser, &TEmbeddedWB::DocumentComplete, this, &TFrmWeb::DocumentComplete);
+    connect(browser, &TEmbeddedWB::CloseAgreed, this, &TFrmWeb::CloseAgreed);
+    connect(browser, &TEmbeddedWB::CloseRefused, this, &TFrmWeb::CloseRefused);
     connect(browser, &TEmbeddedWB::WindowClosing, this, &QWidget::close);
     // A page that shows a dialog comes to the front first, so the dialog is seen over it.
     connect(browser, &TEmbeddedWB::DialogShowing, this, &TFrmWeb::ActivatePage);
@@ -154,8 +163,8 @@ void TFrmWeb::MdiChildActivated(QMdiSubWindow *Window)
 void TFrmWeb::FormActivate()
 {
     FUiHandler->ActivePageChanged();
-    if (m_webBrowser->HasDocument())
-        m_webBrowser->setFocus();
+    if (HasDocument())
+        FocusDocument();
 }
 
 void TFrmWeb::closeEvent(QCloseEvent *event)
@@ -214,6 +223,139 @@ QString TFrmWeb::GetPageUrl()
     if (m_webBrowser->HasDocument())
         FUrl = m_webBrowser->DocumentUrl();
     return FUrl;
+}
+
+bool TFrmWeb::HasDocument() const
+{
+    return m_webBrowser->HasDocument();
+}
+
+QString TFrmWeb::DocumentTitle() const
+{
+    return m_webBrowser->DocumentTitle();
+}
+
+QString TFrmWeb::DocumentUrl() const
+{
+    return m_webBrowser->DocumentUrl();
+}
+
+QString TFrmWeb::ActivityText() const
+{
+    return m_webBrowser->ActivityText();
+}
+
+bool TFrmWeb::CanGoBack() const
+{
+    return m_webBrowser->CanGoBack();
+}
+
+bool TFrmWeb::CanGoForward() const
+{
+    return m_webBrowser->CanGoForward();
+}
+
+TIETravelLog TFrmWeb::TravelLog() const
+{
+    TIETravelLog log;
+    log.SetWebbrowser(m_webBrowser);
+    return log;
+}
+
+void TFrmWeb::WhenLoaded(QObject *Context, const std::function<void()> &Then)
+{
+    if (m_webBrowser->IsLoading())
+        connect(this, &TFrmWeb::DocumentComplete, Context, Then, Qt::SingleShotConnection);
+    else
+        Then();
+}
+
+void TFrmWeb::FocusDocument()
+{
+    m_webBrowser->setFocus();
+}
+
+void TFrmWeb::RunPageScript(const QString &Script)
+{
+    m_webBrowser->page()->runJavaScript(Script);
+}
+
+void TFrmWeb::RunOwnScript(const QString &Script,
+                           const std::function<void(const QVariant &)> &Answer)
+{
+    m_webBrowser->page()->runJavaScript(Script, QWebEngineScript::ApplicationWorld, Answer);
+}
+
+void TFrmWeb::Edit(TEditAction Action)
+{
+    switch (Action) {
+    case TEditAction::Cut:
+        return m_webBrowser->triggerPageAction(QWebEnginePage::Cut);
+    case TEditAction::Copy:
+        return m_webBrowser->triggerPageAction(QWebEnginePage::Copy);
+    case TEditAction::Paste:
+        return m_webBrowser->triggerPageAction(QWebEnginePage::Paste);
+    }
+}
+
+void TFrmWeb::SelectAll()
+{
+    m_webBrowser->SelectAll();
+}
+
+void TFrmWeb::FindText(const QString &Text, TFindDirection Direction, bool MatchCase,
+                       const TFindAnswer &Answer)
+{
+    QWebEnginePage::FindFlags flags;
+    flags.setFlag(QWebEnginePage::FindBackward, Direction == TFindDirection::Backward);
+    flags.setFlag(QWebEnginePage::FindCaseSensitively, MatchCase);
+    m_webBrowser->findText(Text, flags, Answer);
+}
+
+void TFrmWeb::StopFinding()
+{
+    m_webBrowser->findText(QString());
+}
+
+double TFrmWeb::ZoomFactor() const
+{
+    return m_webBrowser->zoomFactor();
+}
+
+void TFrmWeb::SetZoomFactor(double Factor)
+{
+    m_webBrowser->setZoomFactor(Factor);
+}
+
+const TPrintSettings &TFrmWeb::PrintSettings() const
+{
+    return m_webBrowser->PrintSettings();
+}
+
+void TFrmWeb::SetPrintSettings(const TPrintSettings &Settings)
+{
+    m_webBrowser->SetPrintSettings(Settings);
+}
+
+PagePrinter::TPdfJob *TFrmWeb::MakePdfJob(const PagePrinter::Request &Request, QObject *Owner)
+{
+    return new PagePrinter::TPdfJob(m_webBrowser->page(), Request, Owner);
+}
+
+void TFrmWeb::SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
+                       QObject *Context, const TSaveStarted &Started)
+{
+    m_webBrowser->SavePage(Path, Format, Context, Started);
+}
+
+void TFrmWeb::AskToClose()
+{
+    m_webBrowser->AskToClose();
+}
+
+bool TFrmWeb::IsAskingToLeave() const
+{
+    return m_webBrowser->IsAskingToLeave();
 }
 
 void TFrmWeb::ApplyDownloadOptions()

@@ -5,19 +5,30 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QWebEngineDownloadRequest>
 #include <QWidget>
+
+#include <functional>
 
 class IHistoryRecorder;
 class InternetSettings;
 class QMdiArea;
 class QMimeData;
 class QKeyEvent;
+class QWebEngineFindTextResult;
 class QWebEnginePage;
 class QWebEngineProfile;
 class TEmbeddedWB;
 class TFrmWeb;
+class TIETravelLog;
 class TPopupBar;
 class TUserConfig;
+struct TPrintSettings;
+
+namespace PagePrinter {
+struct Request;
+class TPdfJob;
+} // namespace PagePrinter
 
 // What the main window lends every page besides its IMainUiHandler: the frame that shows pages,
 // the engine profile they share, the shell for new windows and passed-on keys, and the settings
@@ -34,12 +45,21 @@ struct TPageHost
 
 // One open page: a window around one browser control. It keeps its tab and, while it is the
 // active page, the shell's address box, gauge, status text and back/forward commands current.
-// A page has no owner: closing it frees it, and its destruction removes its tab.
+// A page has no owner: closing it frees it, and its destruction removes its tab. The commands
+// reach the page's content through it alone, never through its browser control.
 class TFrmWeb : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The back and forward states that IMainUiHandler::CommandStateChanged reports.
+    static constexpr int NavigateForwardState = 1;
+    static constexpr int NavigateBackState = 2;
+    enum class TEditAction { Cut, Copy, Paste };
+    enum class TFindDirection { Forward, Backward };
+    using TFindAnswer = std::function<void(const QWebEngineFindTextResult &Result)>;
+    using TSaveStarted = std::function<void(QWebEngineDownloadRequest *Download)>;
+
     TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
             const TPageHost &Host);
     ~TFrmWeb() override;
@@ -55,6 +75,51 @@ public:
     // Brings the browser's download-control flags in line with the content options.
     void ApplyDownloadOptions();
 
+    bool HasDocument() const;
+    // The document's own title and address; empty while there is no document.
+    QString DocumentTitle() const;
+    QString DocumentUrl() const;
+    // What the page is doing, for the status bar while no link is pointed at.
+    QString ActivityText() const;
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    // The steps behind and ahead of the document.
+    TIETravelLog TravelLog() const;
+    // Runs Then at once, or when the load under way has finished; never once the page or
+    // Context is gone.
+    void WhenLoaded(QObject *Context, const std::function<void()> &Then);
+    void FocusDocument();
+
+    // A script of the page's kind, such as a bookmarklet, which the page's script setting rules.
+    void RunPageScript(const QString &Script);
+    // One of our scripts, run apart from the page's own so that it works also where they are
+    // switched off; Answer gets its result later.
+    void RunOwnScript(const QString &Script, const std::function<void(const QVariant &)> &Answer);
+    void Edit(TEditAction Action);
+    // Selects the whole document, also while the keyboard focus is outside the page.
+    void SelectAll();
+    // Marks the matches of Text and steps to the next one; Answer gets how many there are.
+    void FindText(const QString &Text, TFindDirection Direction, bool MatchCase,
+                  const TFindAnswer &Answer);
+    // Clears the marks that finding left.
+    void StopFinding();
+    double ZoomFactor() const;
+    void SetZoomFactor(double Factor);
+
+    // How this page prints; each page keeps its own.
+    const TPrintSettings &PrintSettings() const;
+    void SetPrintSettings(const TPrintSettings &Settings);
+    // A print job that lays out this page, owned by Owner.
+    PagePrinter::TPdfJob *MakePdfJob(const PagePrinter::Request &Request, QObject *Owner);
+    // Writes the page to Path; Started gets the engine's download of it unless Context goes first.
+    void SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
+                  QObject *Context, const TSaveStarted &Started);
+
+    // Asks the document whether it may close, answered by CloseAgreed or CloseRefused.
+    void AskToClose();
+    // Whether the person is being asked right now if the page may be left.
+    bool IsAskingToLeave() const;
+
     TEmbeddedWB *WebBrowser() const { return m_webBrowser; }
     int Progress() const { return FProgress; }
     int TabImage() const { return FTabImage; }
@@ -62,6 +127,12 @@ public:
     bool IsShown() const { return m_subWindow != nullptr; }
     bool IsActive() const;
     QMdiSubWindow *SubWindow() const { return m_subWindow; }
+
+Q_SIGNALS:
+    // The document has finished loading.
+    void DocumentComplete();
+    void CloseAgreed();
+    void CloseRefused();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

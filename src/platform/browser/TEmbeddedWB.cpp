@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -356,6 +357,24 @@ void TEmbeddedWB::QueryFocusEditable(const std::function<void(bool Editable)> &A
     m_page->runJavaScript(
         script, QWebEngineScript::ApplicationWorld,
         [Answer](const QVariant &result) { ErrorReport::Guard([&] { Answer(result.toBool()); }); });
+}
+
+void TEmbeddedWB::SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
+                           QObject *Context,
+                           const std::function<void(QWebEngineDownloadRequest *Download)> &Started)
+{
+    // The engine announces the save as a download of the profile that all pages share: the one
+    // of this page is picked out.
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch = connect(m_page->profile(), &QWebEngineProfile::downloadRequested, Context,
+                     [watch, page = QPointer<QWebEnginePage>(m_page),
+                      Started](QWebEngineDownloadRequest *Download) {
+                         if (!Download->isSavePageDownload() || Download->page() != page)
+                             return;
+                         disconnect(*watch);
+                         Started(Download);
+                     });
+    m_page->save(Path, Format);
 }
 
 void TEmbeddedWB::SelectAll()

@@ -6,6 +6,7 @@
 #include <QWebEngineView>
 
 #include <QPointer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 
 #include <functional>
@@ -59,6 +60,11 @@ public:
     // How this page prints; each page keeps its own.
     const TPrintSettings &PrintSettings() const { return m_printSettings; }
     void SetPrintSettings(const TPrintSettings &Settings) { m_printSettings = Settings; }
+    // Writes the page to Path; Started gets the engine's download of it unless Context goes
+    // first.
+    void SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
+                  QObject *Context,
+                  const std::function<void(QWebEngineDownloadRequest *Download)> &Started);
 
     bool HasDocument() const { return m_hasDocument; }
     // Asks the document whether it may close, which may ask the person (a beforeunload
