@@ -10,6 +10,7 @@
 #include "app/FindCommands.h"
 #include "app/HistoryMenus.h"
 #include "app/KeyboardCommands.h"
+#include "app/MainBars.h"
 #include "app/MainMenus.h"
 #include "app/NavigationCommands.h"
 #include "app/OfflineCommands.h"
@@ -25,16 +26,13 @@
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TNoticeBar.h"
-#include "platform/controls/TOverstruckLabel.h"
 #include "platform/controls/TPageTabStrip.h"
-#include "platform/controls/TStatusBar.h"
 #include "platform/history/THistoryStore.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,13 +47,6 @@
 #include <QWindow>
 
 namespace {
-constexpr int StatusBarHeight = 19;
-constexpr int DesignStatusPanel0 = 500;
-constexpr int StatusPanel1 = 100;
-constexpr int StatusPanel2 = 50;
-constexpr int DesignTabStripHeight = 23;
-constexpr int AddressLabelWidth = 60;
-constexpr int BarHeight = 22;
 
 // The program's own icon, built in, so that the window shows it whether installed or not. The
 // window system is handed every size at once, each kept decoded for as long as the program
@@ -91,7 +82,6 @@ TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
     CreateCoolBar();
     CreateTabStrip();
     CreateStatusBar();
-    CreateProgressGauge();
     CreatePageListAndCommands();
 }
 
@@ -225,7 +215,7 @@ void TFrmMain::CreateCoolBar()
     tblMainToolBar->setMovable(false);
     tblMainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tblMainToolBar->setIconSize(QSize(16, 16));
-    tblMainToolBar->setMinimumHeight(BarHeight);
+    tblMainToolBar->setMinimumHeight(ToolBarHeight);
     tblMainToolBar->setCursor(Qt::PointingHandCursor);
     m_siteButton =
         BuildMainToolBar(tblMainToolBar, m_commands, {pmnBack, pmnForward, m_undoMenu->Menu()});
@@ -237,87 +227,24 @@ void TFrmMain::CreateCoolBar()
 
 void TFrmMain::CreateAddressBar()
 {
-    tblAddressBar = addToolBar(QStringLiteral("地址栏"));
-    tblAddressBar->setObjectName(QStringLiteral("tblAddressBar"));
-    tblAddressBar->setMovable(false);
-    tblAddressBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tblAddressBar->setIconSize(QSize(16, 16));
-    tblAddressBar->setMinimumHeight(BarHeight);
-    tblAddressBar->layout()->setSpacing(0);
-    tblAddressBar->layout()->setContentsMargins(0, 0, 0, 0);
-
-    lblAddress = new TOverstruckLabel(QStringLiteral("地址(&D)"), tblAddressBar);
-    lblAddress->setObjectName(QStringLiteral("lblAddress"));
-    lblAddress->setFixedSize(AddressLabelWidth, BarHeight);
-    lblAddress->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    cobAddress = new TIEAddress(tblAddressBar);
-    cobAddress->setObjectName(QStringLiteral("cobAddress"));
-    // The box takes all of the bar that the label and the button leave, whatever its width.
-    // Setting its width from the bar's resize event instead raced the tool bar's own layout,
-    // which hid the box (and took its keyboard focus) when the window was first maximized.
-    cobAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cobAddress->SetLabel(lblAddress);
-
-    btnAddress = new QToolButton(tblAddressBar);
-    btnAddress->setObjectName(QStringLiteral("btnAddress"));
-    btnAddress->setText(QStringLiteral("转到"));
-    btnAddress->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnAddress->setAutoRaise(true);
-    // The button confirms what is typed, as Enter does, so it never goes somewhere else than
-    // the address the box shows.
-    connect(btnAddress, &QToolButton::clicked, cobAddress, &TIEAddress::ConfirmEditText);
-
-    tblAddressBar->addWidget(lblAddress);
-    tblAddressBar->addWidget(cobAddress);
-    tblAddressBar->addWidget(btnAddress);
+    tblAddressBar = new TAddressBar(this);
+    addToolBar(tblAddressBar);
+    cobAddress = tblAddressBar->AddressBox();
+    btnAddress = tblAddressBar->GoButton();
 }
 
 void TFrmMain::CreateTabStrip()
 {
-    CoolBarPageControl = new QToolBar(QStringLiteral("网页标签"), this);
-    CoolBarPageControl->setObjectName(QStringLiteral("CoolBarPageControl"));
-    CoolBarPageControl->setMovable(false);
-    CoolBarPageControl->layout()->setContentsMargins(0, 0, 0, 0);
+    CoolBarPageControl = new TTabStripBar(this);
     addToolBar(Qt::BottomToolBarArea, CoolBarPageControl);
-
-    PageControl = new TPageTabStrip(CoolBarPageControl);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->setFixedHeight(DesignTabStripHeight);
-    CoolBarPageControl->addWidget(PageControl);
+    PageControl = CoolBarPageControl->TabStrip();
 }
 
 void TFrmMain::CreateStatusBar()
 {
-    StatusBar = new TStatusBar({DesignStatusPanel0, StatusPanel1, StatusPanel2}, this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setFixedHeight(StatusBarHeight);
+    StatusBar = new TMainStatusBar(this);
     setStatusBar(StatusBar);
-    connect(StatusBar, &TStatusBar::Resized, this, &TFrmMain::StatusBarResize);
-}
-
-void TFrmMain::CreateProgressGauge()
-{
-    FGauge = new TGauge(StatusBar);
-    FGauge->setObjectName(QStringLiteral("FGauge"));
-    FGauge->setAutoFillBackground(false);
-    FGauge->setBackgroundRole(StatusBar->backgroundRole());
-    PlaceGauge();
-}
-
-void TFrmMain::PlaceGauge()
-{
-    // Over panel 1, a little inside its edges.
-    FGauge->setGeometry(StatusBar->PanelWidth(0) + 3, 3, StatusBar->PanelWidth(1) - 4,
-                        StatusBar->height() - 4);
-}
-
-void TFrmMain::StatusBarResize()
-{
-    StatusBar->SetPanelWidth(
-        0, StatusBar->width() - StatusBar->PanelWidth(1) - StatusBar->PanelWidth(2));
-    if (FGauge)
-        PlaceGauge();
+    FGauge = StatusBar->Gauge();
 }
 
 // --- pages -----------------------------------------------------------------------------------

@@ -11,12 +11,12 @@
 
 #include <memory>
 
-class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
 class QToolButton;
 class TApplicationCommands;
+class TAddressBar;
 class TCrashRecovery;
 class TFavoritesCommands;
 class TFavoritesMenu;
@@ -27,7 +27,8 @@ class TNavigationCommands;
 class TNoticeBar;
 class TPageList;
 class TPageTabStrip;
-class TStatusBar;
+class TTabStripBar;
+class TMainStatusBar;
 class TUndoMenu;
 namespace RepaintPacing {
 class THold;
@@ -96,7 +97,6 @@ private:
     void CreateAddressBar();
     void CreateTabStrip();
     void CreateStatusBar();
-    void CreateProgressGauge();
     void CreatePageArea();
     void CreatePageListAndCommands();
 
@@ -104,8 +104,6 @@ private:
     void ShowCaptionOf(TFrmWeb *Page);
     void ShowNoPage();
     void RefuseOutsideScripts(int Count);
-    void StatusBarResize();
-    void PlaceGauge();
 
     TShellServices m_services;
     TCommands m_commands;
@@ -117,13 +115,12 @@ private:
     TNoticeBar *m_recoveryBar = nullptr;
     QToolBar *tblMainToolBar = nullptr;
     QToolButton *m_siteButton = nullptr;
-    QToolBar *tblAddressBar = nullptr;
-    QLabel *lblAddress = nullptr;
+    TAddressBar *tblAddressBar = nullptr;
     TIEAddress *cobAddress = nullptr;
     QToolButton *btnAddress = nullptr;
-    QToolBar *CoolBarPageControl = nullptr;
+    TTabStripBar *CoolBarPageControl = nullptr;
     TPageTabStrip *PageControl = nullptr;
-    TStatusBar *StatusBar = nullptr;
+    TMainStatusBar *StatusBar = nullptr;
     TGauge *FGauge = nullptr;
 
     TPageList *m_pages = nullptr;
