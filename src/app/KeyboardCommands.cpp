@@ -15,8 +15,12 @@ constexpr int LastTabDigit = 9;
 } // namespace
 
 TKeyboardCommands::TKeyboardCommands(QMainWindow *Window, TCommands &Commands, TPageList &Pages,
-                                     TPageTabStrip *Strip, TIEAddress *Address)
-    : QObject(Window), m_window(Window), m_pages(Pages), m_strip(Strip), m_address(Address)
+                                     TPageTabStrip *TabStrip, TIEAddress *AddressBox)
+    : QObject(Window),
+      m_window(Window),
+      m_pages(Pages),
+      PageControl(TabStrip),
+      cobAddress(AddressBox)
 {
     QAction *close = Commands[TCommandId::Ac_Close];
     QAction *blank = Commands[TCommandId::Ac_Blank];
@@ -55,15 +59,15 @@ void TKeyboardCommands::Add(const QList<QKeySequence> &Keys, const std::function
 
 void TKeyboardCommands::FocusAddress()
 {
-    m_address->setFocus(Qt::ShortcutFocusReason);
-    m_address->lineEdit()->selectAll();
+    cobAddress->setFocus(Qt::ShortcutFocusReason);
+    cobAddress->lineEdit()->selectAll();
 }
 
 void TKeyboardCommands::ShowTab(int Index)
 {
     if (Index < 0 || Index >= m_pages.Count())
         return;
-    m_strip->ChooseTab(Index);
+    PageControl->ChooseTab(Index);
 }
 
 void TKeyboardCommands::StepTab(int Step)
@@ -71,7 +75,7 @@ void TKeyboardCommands::StepTab(int Step)
     const int count = m_pages.Count();
     if (count == 0)
         return;
-    ShowTab((m_strip->TabIndex() + Step + count) % count);
+    ShowTab((PageControl->TabIndex() + Step + count) % count);
 }
 
 double TKeyboardCommands::NextZoom(double Factor, int Step)

@@ -27,7 +27,7 @@ public:
                                                        1.1,  1.25, 1.5, 1.75, 2.0,  2.5, 3.0};
 
     TKeyboardCommands(QMainWindow *Window, TCommands &Commands, TPageList &Pages,
-                      TPageTabStrip *Strip, TIEAddress *Address);
+                      TPageTabStrip *TabStrip, TIEAddress *AddressBox);
 
     // The zoom one step further from Factor, in or out; the same at either end.
     static double NextZoom(double Factor, int Step);
@@ -42,7 +42,7 @@ private:
 
     QMainWindow *m_window;
     TPageList &m_pages;
-    TPageTabStrip *m_strip;
-    TIEAddress *m_address;
+    TPageTabStrip *PageControl;
+    TIEAddress *cobAddress;
     bool m_maximizedBeforeFullScreen = false;
 };
