@@ -44,9 +44,9 @@ void TSideBarCommands::CreateSideBar(THistorySource *History)
             &TSideBarCommands::OnSideBarPageControlChange);
     connect(FSideBar, &QDockWidget::topLevelChanged, this,
             &TSideBarCommands::SideBarTopLevelChanged);
-    TFavoritesTree *favorites = FSideBar->Favorites();
-    connect(favorites, &TFavoritesTree::OnNavigate, this, &TSideBarCommands::NavigateActivePage);
-    connect(favorites, &TFavoritesTree::CommandChosen, this,
+    TFavoritesModel *favorites = FSideBar->Favorites();
+    connect(favorites, &TFavoritesModel::OnNavigate, this, &TSideBarCommands::NavigateActivePage);
+    connect(favorites, &TFavoritesModel::CommandChosen, this,
             &TSideBarCommands::FavoritesTreeCommand);
     connect(FSideBar->HistoryList(), &THistoryListView::URLSelected, this,
             &TSideBarCommands::NavigateActivePage);
@@ -130,17 +130,17 @@ void TSideBarCommands::NavigateActivePage(const QString &Url)
     });
 }
 
-void TSideBarCommands::FavoritesTreeCommand(TFavoritesTree::TNodeType Command)
+void TSideBarCommands::FavoritesTreeCommand(TFavoritesModel::TNodeType Command)
 {
     ErrorReport::Guard([&] {
         switch (Command) {
-        case TFavoritesTree::ntOrganize:
+        case TFavoritesModel::ntOrganize:
             m_favoritesMenu.OrganizeFavorites();
             break;
-        case TFavoritesTree::ntImport:
+        case TFavoritesModel::ntImport:
             m_favoritesMenu.ImportFavorites();
             break;
-        case TFavoritesTree::ntExport:
+        case TFavoritesModel::ntExport:
             m_favoritesMenu.ExportFavorites();
             return;
         default:

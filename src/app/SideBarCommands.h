@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interfaces/CommandId.h"
-#include "platform/favorites/TFavoritesTree.h"
+#include "platform/favorites/FavoritesModel.h"
 
 #include <QObject>
 
@@ -39,7 +39,7 @@ private:
     void AcceptDropWhileChecked();
     // A favorite or a history entry: the active page goes there itself; no page, nothing.
     void NavigateActivePage(const QString &Url);
-    void FavoritesTreeCommand(TFavoritesTree::TNodeType Command);
+    void FavoritesTreeCommand(TFavoritesModel::TNodeType Command);
 
     const TCommands &m_commands;
     TPageList &m_pages;

@@ -1,5 +1,6 @@
 #include "sidebar/U_SideBar.h"
 
+#include "platform/favorites/FavoritesModel.h"
 #include "platform/favorites/TFavoritesTree.h"
 #include "platform/history/THistoryListView.h"
 #include "platform/shell/ThemePicture.h"
@@ -100,7 +101,9 @@ QWidget *TFrmSideBar::CreateFavoritePage()
 {
     auto *tbsFavorite = new QWidget;
     tbsFavorite->setObjectName(QStringLiteral("tbsFavorite"));
-    auto *tree = new TFavoritesTree(this);
+    auto *tree = new TFavoritesModel(TFavoritesModel::ShowShortcuts | TFavoritesModel::ShowCommands
+                                         | TFavoritesModel::FollowDisk,
+                                     this);
     m_favoritesTree = new TFavoritesTreeView(tree, tbsFavorite);
     m_favoritesTree->setObjectName(QStringLiteral("FavoritesTree"));
     tree->SetImageIndexHandler([this](const QModelIndex &Node, int &ImageIndex) {
@@ -136,7 +139,7 @@ QWidget *TFrmSideBar::CreateHistoryPage(THistorySource *History)
     return tbsHistory;
 }
 
-TFavoritesTree *TFrmSideBar::Favorites() const
+TFavoritesModel *TFrmSideBar::Favorites() const
 {
     return m_favoritesTree->Tree();
 }
@@ -181,7 +184,7 @@ void TFrmSideBar::FavoritesTreeGetImageIndex(const QModelIndex &Node, int &Image
     // By node type: root, shortcut, folder not read yet, folder read, organize, import, export.
     static constexpr int Pictures[] = {picFavorites, picShortcut, picFolder, picFolder,
                                        picOrganize,  picImport,   picExport};
-    const int type = Node.data(TFavoritesTree::NodeTypeRole).toInt();
+    const int type = Node.data(TFavoritesModel::NodeTypeRole).toInt();
     if (type >= 0 && type < int(std::size(Pictures)))
         ImageIndex = Pictures[type];
 }

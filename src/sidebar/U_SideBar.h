@@ -6,7 +6,7 @@ class QModelIndex;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-class TFavoritesTree;
+class TFavoritesModel;
 class TFavoritesTreeView;
 class THistoryListView;
 class THistorySource;
@@ -27,7 +27,7 @@ public:
     void SetActiveTab(quint8 Tab);
     quint8 ActiveTab() const { return FActiveTab; }
 
-    TFavoritesTree *Favorites() const;
+    TFavoritesModel *Favorites() const;
     TFavoritesTreeView *FavoritesTree() const { return m_favoritesTree; }
     THistoryListView *HistoryList() const { return HistoryListView; }
 

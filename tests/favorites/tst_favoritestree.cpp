@@ -1,4 +1,5 @@
 #include "platform/favorites/FavoritesFolder.h"
+#include "platform/favorites/FavoritesModel.h"
 #include "platform/favorites/TFavoritesTree.h"
 #include "support/ItemViewClicks.h"
 #include "support/TestMain.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void rightClickSelects();
     void followsChangesKeepingWhatIsOpenAndChosen();
     void emptyFolderOffersToOpenOnceItHoldsSomething();
+    void rowsStayRightAmongThousandsAfterChanges();
     void passesTheModelTester();
 
 private:
@@ -40,7 +42,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
-    TFavoritesTree *m_tree = nullptr;
+    TFavoritesModel *m_tree = nullptr;
     std::unique_ptr<TFavoritesTreeView> m_view;
 };
 
@@ -62,7 +64,8 @@ void TestFavoritesTree::init()
     QVERIFY(!FavoritesFolder::CreateFolder(news, QStringLiteral("Inner")).isEmpty());
     QVERIFY(!FavoritesFolder::CreateFolder(m_folder, QStringLiteral("Empty")).isEmpty());
 
-    auto *tree = new TFavoritesTree;
+    auto *tree = new TFavoritesModel(TFavoritesModel::ShowShortcuts | TFavoritesModel::ShowCommands
+                                     | TFavoritesModel::FollowDisk);
     tree->SetFavoritesPath(m_folder);
     m_view = std::make_unique<TFavoritesTreeView>(tree);
     tree->setParent(m_view.get());
@@ -100,7 +103,7 @@ QList<int> TestFavoritesTree::Types(const QAbstractItemModel &model, const QMode
 {
     QList<int> types;
     for (int row = 0; row < model.rowCount(parent); ++row)
-        types.append(model.index(row, 0, parent).data(TFavoritesTree::NodeTypeRole).toInt());
+        types.append(model.index(row, 0, parent).data(TFavoritesModel::NodeTypeRole).toInt());
     return types;
 }
 
@@ -119,7 +122,7 @@ void TestFavoritesTree::rootHoldsCommandsThenFoldersThenShortcuts()
 {
     QCOMPARE(m_tree->rowCount(), 1);
     QCOMPARE(Root().data().toString(), QStringLiteral("收藏夹"));
-    QCOMPARE(Root().data(TFavoritesTree::NodeTypeRole).toInt(), int(TFavoritesTree::ntRoot));
+    QCOMPARE(Root().data(TFavoritesModel::NodeTypeRole).toInt(), int(TFavoritesModel::ntRoot));
     QVERIFY(m_view->isExpanded(Root()));
     QCOMPARE(
         Captions(*m_tree, Root()),
@@ -157,7 +160,8 @@ void TestFavoritesTree::folderIsReadOnlyWhenOpened()
         m_view->expand(news);
 
     QVERIFY(m_view->isExpanded(news));
-    QCOMPARE(news.data(TFavoritesTree::NodeTypeRole).toInt(), int(TFavoritesTree::ntLoadedFolder));
+    QCOMPARE(news.data(TFavoritesModel::NodeTypeRole).toInt(),
+             int(TFavoritesModel::ntLoadedFolder));
     QCOMPARE(
         Captions(*m_tree, news),
         (QStringList{QStringLiteral("Inner"), QStringLiteral("体育"), QStringLiteral("财经")}));
@@ -168,14 +172,15 @@ void TestFavoritesTree::folderIsReadOnlyWhenOpened()
     // An empty folder, once read, offers nothing more to open.
     const QModelIndex empty = Child(Root(), QStringLiteral("Empty"));
     m_view->expand(empty);
-    QCOMPARE(empty.data(TFavoritesTree::NodeTypeRole).toInt(), int(TFavoritesTree::ntLoadedFolder));
+    QCOMPARE(empty.data(TFavoritesModel::NodeTypeRole).toInt(),
+             int(TFavoritesModel::ntLoadedFolder));
     QVERIFY(!m_tree->hasChildren(empty));
 }
 
 void TestFavoritesTree::doubleClickRunsTheNode()
 {
-    QSignalSpy navigate(m_tree, &TFavoritesTree::OnNavigate);
-    QSignalSpy commands(m_tree, &TFavoritesTree::CommandChosen);
+    QSignalSpy navigate(m_tree, &TFavoritesModel::OnNavigate);
+    QSignalSpy commands(m_tree, &TFavoritesModel::CommandChosen);
 
     DoubleClick(Child(Root(), QStringLiteral("Alpha")));
     QCOMPARE(navigate.count(), 1);
@@ -185,9 +190,9 @@ void TestFavoritesTree::doubleClickRunsTheNode()
          {QStringLiteral("整理收藏夹"), QStringLiteral("导入收藏夹"), QStringLiteral("导出收藏夹")})
         DoubleClick(Child(Root(), command));
     QCOMPARE(commands.count(), 3);
-    QCOMPARE(commands.at(0).at(0).value<TFavoritesTree::TNodeType>(), TFavoritesTree::ntOrganize);
-    QCOMPARE(commands.at(1).at(0).value<TFavoritesTree::TNodeType>(), TFavoritesTree::ntImport);
-    QCOMPARE(commands.at(2).at(0).value<TFavoritesTree::TNodeType>(), TFavoritesTree::ntExport);
+    QCOMPARE(commands.at(0).at(0).value<TFavoritesModel::TNodeType>(), TFavoritesModel::ntOrganize);
+    QCOMPARE(commands.at(1).at(0).value<TFavoritesModel::TNodeType>(), TFavoritesModel::ntImport);
+    QCOMPARE(commands.at(2).at(0).value<TFavoritesModel::TNodeType>(), TFavoritesModel::ntExport);
     QCOMPARE(navigate.count(), 1);
 }
 
@@ -203,7 +208,7 @@ void TestFavoritesTree::entryGoneFromDiskLeavesOnDoubleClick()
 {
     QFETCH(QString, caption);
     QFETCH(QString, file);
-    QSignalSpy navigate(m_tree, &TFavoritesTree::OnNavigate);
+    QSignalSpy navigate(m_tree, &TFavoritesModel::OnNavigate);
     const QModelIndex gone = Child(Root(), caption);
     QVERIFY(gone.isValid());
     QVERIFY(FavoritesFolder::Remove(m_folder + QLatin1Char('/') + file));
@@ -297,6 +302,54 @@ void TestFavoritesTree::emptyFolderOffersToOpenOnceItHoldsSomething()
     Click(Qt::LeftButton, empty);
     QTest::keyClick(m_view->viewport(), Qt::Key_Right);
     QTRY_COMPARE(Captions(*m_tree, empty), QStringList{QStringLiteral("Now")});
+}
+
+void TestFavoritesTree::rowsStayRightAmongThousandsAfterChanges()
+{
+    // Nodes keep their rows rather than look them up: after entries leave and come in all over a
+    // large folder, every index still leads back to its parent at its row, folders that moved
+    // down or up included.
+    const QString big = FavoritesFolder::CreateFolder(m_folder, QStringLiteral("Big"));
+    const auto name = [](QChar Prefix, int Number) -> QString {
+        return Prefix + QStringLiteral("%1").arg(Number, 4, 10, QLatin1Char('0'));
+    };
+    const QString url = QStringLiteral("http://127.0.0.1/x");
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(!FavoritesFolder::AddShortcut(big, name(u's', i), url).isEmpty());
+    for (int i = 0; i < 30; ++i) {
+        const QString folder = FavoritesFolder::CreateFolder(big, name(u'f', i));
+        QVERIFY(!FavoritesFolder::AddShortcut(folder, QStringLiteral("inside"), url).isEmpty());
+    }
+    m_tree->Reload();
+    const QModelIndex bigNode = Child(Root(), QStringLiteral("Big"));
+    m_view->expand(bigNode);
+    m_tree->fetchMore(bigNode);
+    for (int row = 0; row < m_tree->rowCount(bigNode); ++row)
+        m_tree->fetchMore(m_tree->index(row, 0, bigNode));
+
+    for (int i = 0; i < 3000; i += 3)
+        QVERIFY(QFile::remove(big + QLatin1Char('/') + name(u's', i) + QStringLiteral(".url")));
+    for (int i = 0; i < 30; i += 3)
+        QVERIFY(FavoritesFolder::Remove(big + QLatin1Char('/') + name(u'f', i)));
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(!FavoritesFolder::CreateFolder(big, name(u'e', i)).isEmpty());
+        QVERIFY(!FavoritesFolder::AddShortcut(big, name(u't', i), url).isEmpty());
+    }
+
+    QStringList listed;
+    for (const FavoritesFolder::Entry &entry : FavoritesFolder::List(big).entries)
+        listed.append(entry.name);
+    QTRY_COMPARE_WITH_TIMEOUT(Captions(*m_tree, bigNode), listed, 20000);
+    for (int row = 0; row < m_tree->rowCount(bigNode); ++row) {
+        const QModelIndex entry = m_tree->index(row, 0, bigNode);
+        QCOMPARE(m_tree->parent(entry), bigNode);
+        QCOMPARE(m_tree->parent(entry).row(), bigNode.row());
+        for (int inner = 0; inner < m_tree->rowCount(entry); ++inner) {
+            const QModelIndex back = m_tree->parent(m_tree->index(inner, 0, entry));
+            QCOMPARE(back, entry);
+            QCOMPARE(back.row(), row);
+        }
+    }
 }
 
 void TestFavoritesTree::passesTheModelTester()

@@ -1,6 +1,7 @@
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/favorites/FavoritesFolder.h"
+#include "platform/favorites/FavoritesModel.h"
 #include "platform/favorites/TFavoritesTree.h"
 #include "platform/history/HistoryLevelModel.h"
 #include "platform/history/THistoryListView.h"
@@ -66,7 +67,7 @@ private:
 
 QModelIndex TestSideBar::Node(const QString &caption) const
 {
-    const TFavoritesTree *tree = SideBar()->Favorites();
+    const TFavoritesModel *tree = SideBar()->Favorites();
     const QModelIndex root = tree->index(0, 0);
     for (int row = 0; row < tree->rowCount(root); ++row) {
         if (tree->index(row, 0, root).data().toString() == caption)
@@ -264,7 +265,8 @@ void TestSideBar::picturesFollowTheNodeType()
     const QModelIndex news = Node(QStringLiteral("新闻"));
     const QImage unread = image(news, QIcon::Normal);
     SideBar()->FavoritesTree()->expand(news);
-    QCOMPARE(news.data(TFavoritesTree::NodeTypeRole).toInt(), int(TFavoritesTree::ntLoadedFolder));
+    QCOMPARE(news.data(TFavoritesModel::NodeTypeRole).toInt(),
+             int(TFavoritesModel::ntLoadedFolder));
     QCOMPARE(image(news, QIcon::Normal), unread);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/favorites/FavoritesDialogs.h"
 
 #include "platform/favorites/FavoritesFolder.h"
+#include "platform/favorites/FavoritesModel.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -17,15 +18,29 @@
 
 namespace {
 
-const QString RootTitle = QStringLiteral("收藏夹");
+// The favorites folder as the dialogs show it: with the style's pictures, captions as tool
+// tips, and read afresh after each change the dialog makes rather than following the disk.
+TFavoritesModel *CreateModel(const QString &FavoritesPath, TFavoritesModel::TOptions Shown,
+                             QObject *parent)
+{
+    auto *model = new TFavoritesModel(Shown | TFavoritesModel::CaptionTips, parent);
+    const QStyle *style = QApplication::style();
+    model->SetImages(
+        {style->standardIcon(QStyle::SP_DirIcon), style->standardIcon(QStyle::SP_FileLinkIcon)});
+    model->SetImageIndexHandler([](const QModelIndex &Node, int &ImageIndex) {
+        const int type = Node.data(TFavoritesModel::NodeTypeRole).toInt();
+        ImageIndex = type == TFavoritesModel::ntShortcut ? 1 : 0;
+    });
+    model->SetFavoritesPath(FavoritesPath);
+    return model;
+}
 
-// The tree with its root read, open and chosen, as each dialog starts.
+// The tree open at its root, chosen, as each dialog starts.
 QTreeView *CreateTree(TFavoritesModel *model, QWidget *parent)
 {
     auto *tree = new QTreeView(parent);
     tree->setModel(model);
     tree->setHeaderHidden(true);
-    model->fetchMore(model->Root());
     tree->expand(model->Root());
     tree->setCurrentIndex(model->Root());
     return tree;
@@ -53,7 +68,7 @@ QString ChooseFolder(QWidget *parent, const QString &FavoritesPath)
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("移至文件夹"));
-    auto *model = new TFavoritesModel(FavoritesPath, TFavoritesModel::FoldersOnly, &dialog);
+    auto *model = CreateModel(FavoritesPath, {}, &dialog);
     QTreeView *tree = CreateTree(model, &dialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -69,149 +84,6 @@ QString ChooseFolder(QWidget *parent, const QString &FavoritesPath)
 
 } // namespace
 
-// --- the tree of favorites ---------------------------------------------------------------------
-
-struct TFavoritesModel::Node
-{
-    QString title;
-    QString path;
-    bool isFolder = true;
-    Node *parent = nullptr;
-    std::vector<std::unique_ptr<Node>> children;
-    bool read = false;
-
-    int Row() const
-    {
-        for (std::size_t i = 0; i < parent->children.size(); ++i) {
-            if (parent->children[i].get() == this)
-                return int(i);
-        }
-        return -1;
-    }
-};
-
-TFavoritesModel::TFavoritesModel(const QString &FavoritesPath, Contents Shown, QObject *parent)
-    : QAbstractItemModel(parent), m_shown(Shown), m_top(std::make_unique<Node>())
-{
-    m_top->read = true;
-    m_top->children.push_back(
-        std::make_unique<Node>(Node{RootTitle, FavoritesPath, true, m_top.get(), {}, false}));
-}
-
-TFavoritesModel::~TFavoritesModel() = default;
-
-TFavoritesModel::Node *TFavoritesModel::NodeOf(const QModelIndex &Index) const
-{
-    return Index.isValid() ? static_cast<Node *>(Index.internalPointer()) : m_top.get();
-}
-
-QModelIndex TFavoritesModel::IndexOfNode(Node *N) const
-{
-    return N == m_top.get() ? QModelIndex() : createIndex(N->Row(), 0, N);
-}
-
-QString TFavoritesModel::Path(const QModelIndex &Item) const
-{
-    return Item.isValid() ? NodeOf(Item)->path : QString();
-}
-
-void TFavoritesModel::Reload()
-{
-    beginResetModel();
-    Node *root = m_top->children.front().get();
-    root->children.clear();
-    root->read = false;
-    endResetModel();
-}
-
-QModelIndex TFavoritesModel::Reveal(const QString &Path)
-{
-    Node *node = m_top->children.front().get();
-    while (node->path != Path) {
-        fetchMore(IndexOfNode(node));
-        Node *next = nullptr;
-        for (const auto &child : node->children) {
-            if (child->path == Path || Path.startsWith(child->path + QLatin1Char('/')))
-                next = child.get();
-        }
-        if (!next)
-            return {};
-        node = next;
-    }
-    return IndexOfNode(node);
-}
-
-QModelIndex TFavoritesModel::index(int row, int column, const QModelIndex &parent) const
-{
-    const Node *node = NodeOf(parent);
-    if (column != 0 || row < 0 || row >= int(node->children.size()))
-        return {};
-    return createIndex(row, 0, node->children[std::size_t(row)].get());
-}
-
-QModelIndex TFavoritesModel::parent(const QModelIndex &child) const
-{
-    return child.isValid() ? IndexOfNode(NodeOf(child)->parent) : QModelIndex();
-}
-
-int TFavoritesModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.column() > 0 ? 0 : int(NodeOf(parent)->children.size());
-}
-
-int TFavoritesModel::columnCount(const QModelIndex &) const
-{
-    return 1;
-}
-
-bool TFavoritesModel::hasChildren(const QModelIndex &parent) const
-{
-    // A folder not read yet may hold entries: it offers to open.
-    const Node *node = NodeOf(parent);
-    return parent.column() <= 0 && node->isFolder && (!node->read || !node->children.empty());
-}
-
-QVariant TFavoritesModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const Node *node = NodeOf(index);
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return node->title;
-    if (role == Qt::DecorationRole)
-        return QApplication::style()->standardIcon(node->isFolder ? QStyle::SP_DirIcon
-                                                                  : QStyle::SP_FileLinkIcon);
-    return {};
-}
-
-bool TFavoritesModel::canFetchMore(const QModelIndex &parent) const
-{
-    const Node *node = NodeOf(parent);
-    return parent.column() <= 0 && node->isFolder && !node->read;
-}
-
-void TFavoritesModel::fetchMore(const QModelIndex &parent)
-{
-    Node *node = NodeOf(parent);
-    if (node->read || !node->isFolder)
-        return;
-    // Marked first: a view that asks again while the rows go in gets nothing twice.
-    node->read = true;
-    QList<FavoritesFolder::Entry> entries;
-    for (const FavoritesFolder::Entry &entry : FavoritesFolder::List(node->path).entries) {
-        if (entry.isFolder || m_shown == FoldersAndShortcuts)
-            entries.append(entry);
-    }
-    if (entries.isEmpty())
-        return;
-    beginInsertRows(parent, 0, int(entries.size()) - 1);
-    for (const FavoritesFolder::Entry &entry : entries) {
-        node->children.push_back(std::make_unique<Node>(
-            Node{entry.name, entry.path, entry.isFolder, node, {}, !entry.isFolder}));
-    }
-    endInsertRows();
-}
-
 // --- the dialogs ------------------------------------------------------------------------------
 
 TAddFavoriteDialog::TAddFavoriteDialog(const QString &FavoritesPath, const QString &Title,
@@ -220,7 +92,7 @@ TAddFavoriteDialog::TAddFavoriteDialog(const QString &FavoritesPath, const QStri
       m_favoritesPath(FavoritesPath),
       m_url(Url),
       m_name(new QLineEdit(Title, this)),
-      m_model(new TFavoritesModel(FavoritesPath, TFavoritesModel::FoldersOnly, this))
+      m_model(CreateModel(FavoritesPath, {}, this))
 {
     setWindowTitle(QStringLiteral("添加收藏"));
     m_folders = CreateTree(m_model, this);
@@ -273,7 +145,7 @@ TOrganizeFavoritesDialog::TOrganizeFavoritesDialog(const QString &FavoritesPath,
     : QDialog(parent), m_favoritesPath(FavoritesPath)
 {
     setWindowTitle(QStringLiteral("整理收藏夹"));
-    m_model = new TFavoritesModel(FavoritesPath, TFavoritesModel::FoldersAndShortcuts, this);
+    m_model = CreateModel(FavoritesPath, TFavoritesModel::ShowShortcuts, this);
     m_tree = CreateTree(m_model, this);
 
     auto *buttons = new QVBoxLayout;

@@ -1,49 +1,10 @@
 #pragma once
 
-#include <QAbstractItemModel>
 #include <QDialog>
-
-#include <memory>
-#include <vector>
 
 class QLineEdit;
 class QTreeView;
-
-// The favorites folder as a tree under one root item, "收藏夹" (the favorites folder itself): its
-// folders, and its shortcuts too when asked, each by its true title. A folder is read when it is
-// first opened, and only its own entries: nothing else on the disk is looked at.
-class TFavoritesModel : public QAbstractItemModel
-{
-public:
-    enum Contents { FoldersOnly, FoldersAndShortcuts };
-
-    TFavoritesModel(const QString &FavoritesPath, Contents Shown, QObject *parent = nullptr);
-    ~TFavoritesModel() override;
-
-    QModelIndex Root() const { return index(0, 0); }
-    QString Path(const QModelIndex &Item) const;
-    // Forgets everything read, to read it afresh from the root.
-    void Reload();
-    // The entry at Path, reading the folders down to it.
-    QModelIndex Reveal(const QString &Path);
-
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    bool hasChildren(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex &parent) const override;
-    void fetchMore(const QModelIndex &parent) override;
-
-private:
-    struct Node;
-    Node *NodeOf(const QModelIndex &Index) const;
-    QModelIndex IndexOfNode(Node *N) const;
-
-    Contents m_shown;
-    std::unique_ptr<Node> m_top; // holds the root, so that the root has a parent like any node
-};
+class TFavoritesModel;
 
 // The add-favorite dialog: a name for the page and the folder to keep it in, the favorites
 // folder itself at first, with a way to make a new folder there.
