@@ -191,10 +191,13 @@ void TPageList::PageControlChange()
         PageOfTab(PageControl->TabIndex())->ActivatePage();
 }
 
-void TPageList::PageControlMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, bool DoubleClick,
-                                     const QPoint &Point)
+void TPageList::PageControlMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers,
+                                     bool DoubleClick, const QPoint &Point)
 {
-    if (!DoubleClick)
+    // A double click closes a tab, and so does a middle click, as in other browsers; the
+    // second press of a middle double click is not a second close.
+    const bool middle = Button == Qt::MiddleButton;
+    if (DoubleClick == middle)
         return;
     const int index = PageControl->TabAt(Point);
     if (index >= 0)

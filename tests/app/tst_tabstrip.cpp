@@ -30,6 +30,7 @@ private Q_SLOTS:
     void doubleClickClosesTheTabsPage_data();
     void doubleClickClosesTheTabsPage();
     void doubleClickOnTheEmptyPartDoesNothing();
+    void middleClickClosesTheTabsPageOnly();
     void hintShowsTheFullCaptionAndStays();
     void tabOperationsOnAPageWithoutTabDoNothing();
     void closedPagesGiveTheirMemoryBack();
@@ -237,6 +238,24 @@ void TestTabStrip::doubleClickOnTheEmptyPartDoesNothing()
     QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{front, stays}));
 }
 
+void TestTabStrip::middleClickClosesTheTabsPageOnly()
+{
+    TFrmWeb *front = m_shell->Main().ActivePage();
+    QPointer<TFrmWeb> closing = OpenBackground(QStringLiteral("closing"));
+    TFrmWeb *stays = OpenBackground(QStringLiteral("stays"));
+    const auto onTab = [this](int Index) {
+        return m_shell->Tabs()->mapTo(&m_shell->Main(), m_shell->Tabs()->TabRect(Index).center());
+    };
+    // Middle clicks beside the tabs close nothing.
+    QTest::mouseClick(
+        m_shell->Main().windowHandle(), Qt::MiddleButton, {},
+        m_shell->Tabs()->mapTo(&m_shell->Main(), QPoint(m_shell->Tabs()->width() - 5, 10)));
+    QTest::mouseClick(m_shell->Main().windowHandle(), Qt::MiddleButton, {}, onTab(1));
+    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 20000);
+    QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{front, stays}));
+    QCOMPARE(m_shell->Main().ActivePage(), front);
+}
+
 void TestTabStrip::hintShowsTheFullCaptionAndStays()
 {
     const QString longCaption =
@@ -274,7 +293,8 @@ void TestTabStrip::tabOperationsOnAPageWithoutTabDoNothing()
 
 namespace {
 
-qint64 ResidentMiB()
+// Unused where the test is skipped.
+[[maybe_unused]] qint64 ResidentMiB()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
