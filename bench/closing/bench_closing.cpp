@@ -10,7 +10,7 @@
 #include "../support/KorvaniWindow.h"
 #include "../support/PageServer.h"
 #include "../support/ProcessTree.h"
-#include "app/TApplication.h"
+#include "app/window/TApplication.h"
 #include "platform/shell/EngineEnvironment.h"
 #include "platform/shell/FreedMemory.h"
 

@@ -5,7 +5,7 @@
 #include "../support/KorvaniWindow.h"
 #include "../support/PageServer.h"
 #include "../support/ProcessTree.h"
-#include "app/TApplication.h"
+#include "app/window/TApplication.h"
 #include "page/U_WebForm.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/shell/EngineEnvironment.h"

@@ -3,7 +3,7 @@
 // the rest behind it, and runs until it is ended. With none it opens about:blank and reports as
 // soon as that has loaded.
 #include "StartupProbe.h"
-#include "app/U_FrmMain.h"
+#include "app/window/U_FrmMain.h"
 #include "platform/shell/EngineEnvironment.h"
 
 #include <QApplication>

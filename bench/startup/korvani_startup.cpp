@@ -2,7 +2,7 @@
 // page has loaded with the keyboard focus in the address box.
 #include "../support/KorvaniWindow.h"
 #include "StartupProbe.h"
-#include "app/TApplication.h"
+#include "app/window/TApplication.h"
 #include "page/U_WebForm.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/shell/EngineEnvironment.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/U_FrmMain.h"
-#include "page/U_UserConfig.h"
+#include "app/window/U_FrmMain.h"
+#include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/history/THistoryStore.h"

@@ -3,7 +3,7 @@
 #include "core/PageRules.h"
 #include "interfaces/IHistoryRecorder.h"
 #include "page/PopupBar.h"
-#include "page/U_UserConfig.h"
+#include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/browser/TIETravelLog.h"
 #include "platform/browser/TWebPage.h"

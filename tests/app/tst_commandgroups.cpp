@@ -1,8 +1,8 @@
-#include "app/CommandTable.h"
-#include "app/ContentOptionCommands.h"
-#include "app/PageList.h"
-#include "app/TUndoMenu.h"
-#include "page/U_UserConfig.h"
+#include "app/commands/ContentOptionCommands.h"
+#include "app/menus/CommandTable.h"
+#include "app/menus/TUndoMenu.h"
+#include "app/pages/PageList.h"
+#include "page/userconfig/U_UserConfig.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "support/TestMain.h"
 

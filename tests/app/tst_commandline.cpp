@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/commandline/CommandLine.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "app/FindBar.h"
-#include "app/FindCommands.h"
+#include "app/commands/FindCommands.h"
+#include "app/dialogs/FindBar.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "support/LoopbackServer.h"

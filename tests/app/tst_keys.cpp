@@ -1,4 +1,4 @@
-#include "app/KeyboardCommands.h"
+#include "app/commands/KeyboardCommands.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"

@@ -1,5 +1,5 @@
-#include "app/OfflineCommands.h"
-#include "app/SaveCommands.h"
+#include "app/commands/OfflineCommands.h"
+#include "app/commands/SaveCommands.h"
 #include "platform/browser/ConnectedState.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"

@@ -1,4 +1,4 @@
-#include "page/U_UserConfig.h"
+#include "page/userconfig/U_UserConfig.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "page/U_UserConfig.h"
 #include "page/U_WebForm.h"
+#include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/shell/EngineEnvironment.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/U_FrmMain.h"
-#include "page/U_UserConfig.h"
+#include "app/window/U_FrmMain.h"
 #include "page/U_WebForm.h"
+#include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
 #include "platform/history/THistoryStore.h"
 #include "platform/shell/InternetSettings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TApplication.h"
+#include "app/window/TApplication.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "platform/browser/Downloads.h"
 
-#include "platform/browser/DownloadFiles.h"
 #include "platform/browser/DownloadsWindow.h"
 #include "platform/browser/SiteQuestions.h"
 #include "platform/browser/TWebPage.h"
+#include "platform/downloadfiles/DownloadFiles.h"
 #include "platform/shell/TFileDialog.h"
 
 #include <QFileInfo>
