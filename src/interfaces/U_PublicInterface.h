@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class TFrmWeb;
@@ -12,6 +13,8 @@ struct TUndoItem
     QString Title;
     QString Url;
     double ClosedAt = 0;
+    // The page's back and forward steps as the engine serializes them; empty when none were kept.
+    QByteArray History;
 
     bool operator==(const TUndoItem &) const = default;
 };

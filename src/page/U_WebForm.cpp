@@ -255,6 +255,16 @@ bool TFrmWeb::CanGoForward() const
     return m_webBrowser->CanGoForward();
 }
 
+QByteArray TFrmWeb::SavedHistory() const
+{
+    return m_webBrowser->SavedHistory();
+}
+
+void TFrmWeb::RestoreHistory(const QByteArray &History)
+{
+    m_webBrowser->RestoreHistory(History);
+}
+
 TIETravelLog TFrmWeb::TravelLog() const
 {
     TIETravelLog log;

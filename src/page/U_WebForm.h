@@ -79,6 +79,9 @@ public:
     // The document's own title and address; empty while there is no document.
     QString DocumentTitle() const;
     QString DocumentUrl() const;
+    // The back and forward steps, kept when the page closes and given back when it reopens.
+    QByteArray SavedHistory() const;
+    void RestoreHistory(const QByteArray &History);
     // What the page is doing, for the status bar while no link is pointed at.
     QString ActivityText() const;
     bool CanGoBack() const;

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void closeAllGoesShownFirstThenByTab();
     void twentyOneClosedPagesKeepTheNewestTwenty();
     void undoReopensNewestFirstInTheBackground();
+    void reopenedPageKeepsItsBackAndForward();
     void choosingAMiddleEntryRemovesOnlyIt();
     void loweringTheMaximumShortensTheMenu();
     void theEntryChosenIsReopenedThoughTheListChangedUnderTheMenu();
@@ -440,6 +441,30 @@ void TestCommands::twentyOneClosedPagesKeepTheNewestTwenty()
     QCOMPARE(ShownUndoMenu()->actions().constFirst()->toolTip(), QStringLiteral("about:blank#20"));
     const double now = DateTimeToOleDate(QDateTime::currentDateTime());
     QVERIFY(qAbs(m_shell->Main().UndoList()->GetItem(0)->ClosedAt - now) < 1.0 / 24);
+}
+
+// As in other browsers, a page reopened with Ctrl+Z can go back where it had been.
+void TestCommands::reopenedPageKeepsItsBackAndForward()
+{
+    const QUrl first = m_shell->WriteFile(QStringLiteral("first.html"), "<title>First</title>");
+    const QUrl second = m_shell->WriteFile(QStringLiteral("second.html"), "<title>Second</title>");
+    QPointer<TFrmWeb> page = m_shell->Main().OpenPage(first.toString(), false);
+    QVERIFY(ShellFixture::WaitForLoad(page));
+    QVERIFY(ShellFixture::LoadAndWait(page, second.toString()));
+    page->close();
+    QTRY_VERIFY(page.isNull());
+
+    QTest::keyClick(m_shell->Tabs(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_shell->Main().PageTabCount(), 2);
+    TFrmWeb *reopened = m_shell->PageOfTab(1);
+    QTRY_COMPARE(reopened->GetPageUrl(), second.toString());
+    QTRY_VERIFY(reopened->CanGoBack());
+    QVERIFY(!reopened->CanGoForward());
+    QVERIFY(reopened->PageGoBack());
+    QTRY_COMPARE(reopened->GetPageUrl(), first.toString());
+    QTRY_COMPARE(reopened->GetPageTitle(), QStringLiteral("First"));
+    QTRY_VERIFY(reopened->CanGoForward());
+    QTRY_COMPARE(m_shell->Tabs()->Caption(1), QStringLiteral("First"));
 }
 
 void TestCommands::undoReopensNewestFirstInTheBackground()

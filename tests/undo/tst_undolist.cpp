@@ -47,18 +47,18 @@ QStringList TestUndoList::Urls(IPageUndoList &list)
 void TestUndoList::newestFirstAndBounded()
 {
     TInterfaceRef<IPageUndoList> list(NewList(20));
-    TUndoItem *first = list->AddItem({QStringLiteral("t0"), QStringLiteral("u0"), 1.5});
+    TUndoItem *first = list->AddItem({QStringLiteral("t0"), QStringLiteral("u0"), 1.5, {}});
     QCOMPARE(first->Title, QStringLiteral("t0"));
     QCOMPARE(first->ClosedAt, 1.5);
     for (int i = 1; i <= 20; ++i)
-        list->AddItem({QStringLiteral("t%1").arg(i), QStringLiteral("u%1").arg(i), 0});
+        list->AddItem({QStringLiteral("t%1").arg(i), QStringLiteral("u%1").arg(i), 0, {}});
 
     QCOMPARE(list->ItemCount(), 20);
     QCOMPARE(list->GetItem(0)->Url, QStringLiteral("u20"));
     QCOMPARE(list->GetItem(19)->Url, QStringLiteral("u1"));
     QVERIFY(!Urls(*list.get()).contains(QStringLiteral("u0")));
 
-    list->AddItem({QStringLiteral("same"), QStringLiteral("u20"), 0});
+    list->AddItem({QStringLiteral("same"), QStringLiteral("u20"), 0, {}});
     QCOMPARE(Urls(*list.get()).count(QStringLiteral("u20")), 2);
 }
 
@@ -66,7 +66,7 @@ void TestUndoList::removeKeepsTheOthersInOrder()
 {
     TInterfaceRef<IPageUndoList> list(NewList(20));
     for (const char *url : {"a", "b", "c", "d"})
-        list->AddItem({QString(), QString::fromLatin1(url), 0});
+        list->AddItem({QString(), QString::fromLatin1(url), 0, {}});
     list->RemoveItem(list->GetItem(1));
     QCOMPARE(Urls(*list.get()),
              (QStringList{QStringLiteral("d"), QStringLiteral("b"), QStringLiteral("a")}));
@@ -76,7 +76,7 @@ void TestUndoList::setMaxCountTrimsTheOldest()
 {
     TInterfaceRef<IPageUndoList> list(NewList(20));
     for (const char *url : {"a", "b", "c", "d", "e"})
-        list->AddItem({QString(), QString::fromLatin1(url), 0});
+        list->AddItem({QString(), QString::fromLatin1(url), 0, {}});
     list->SetMaxCount(20);
     QCOMPARE(list->ItemCount(), 5);
     list->SetMaxCount(3);
@@ -96,13 +96,13 @@ void TestUndoList::indexOutsideTheListFails()
 void TestUndoList::findTellsEntriesApartByAllTheirFields()
 {
     TInterfaceRef<TPageUndoList> list(NewList(20));
-    list->AddItem({QStringLiteral("t"), QStringLiteral("u"), 1});
-    list->AddItem({QStringLiteral("t"), QStringLiteral("u"), 2});
-    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("u"), 1}), list->GetItem(1));
-    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("u"), 2}), list->GetItem(0));
-    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("v"), 1}), nullptr);
-    QCOMPARE(list->FindItem({QStringLiteral("s"), QStringLiteral("u"), 1}), nullptr);
-    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("u"), 3}), nullptr);
+    list->AddItem({QStringLiteral("t"), QStringLiteral("u"), 1, {}});
+    list->AddItem({QStringLiteral("t"), QStringLiteral("u"), 2, {}});
+    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("u"), 1, {}}), list->GetItem(1));
+    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("u"), 2, {}}), list->GetItem(0));
+    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("v"), 1, {}}), nullptr);
+    QCOMPARE(list->FindItem({QStringLiteral("s"), QStringLiteral("u"), 1, {}}), nullptr);
+    QCOMPARE(list->FindItem({QStringLiteral("t"), QStringLiteral("u"), 3, {}}), nullptr);
 }
 
 void TestUndoList::changesAreAnnounced_data()
@@ -136,7 +136,7 @@ void TestUndoList::changesAreAnnounced()
     QFETCH(int, announcements);
     TInterfaceRef<TPageUndoList> list(NewList(3));
     for (const char *url : {"a", "b"})
-        list->AddItem({QString(), QString::fromLatin1(url), 0});
+        list->AddItem({QString(), QString::fromLatin1(url), 0, {}});
     QSignalSpy changed(list.get(), &TPageUndoList::Changed);
     change(*list.get());
     QCOMPARE(changed.count(), announcements);
@@ -147,7 +147,7 @@ void TestUndoList::referenceCountingReportsItsHolders()
     IPageUndoList *list = NewList(20);
     QCOMPARE(list->AddRef(), 1);
     QCOMPARE(list->AddRef(), 2);
-    list->AddItem({QStringLiteral("kept"), QStringLiteral("u"), 0});
+    list->AddItem({QStringLiteral("kept"), QStringLiteral("u"), 0, {}});
     QCOMPARE(list->Release(), 1);
     QCOMPARE(list->ItemCount(), 1);
     QCOMPARE(list->Release(), 0); // destroyed here; a leak or double free shows under a checker

@@ -18,7 +18,7 @@ TPageListCommands::TPageListCommands(const TCommands &Commands, TPageList &Pages
                        [this] { m_pages.ClosePages(m_pages.PagesInClosingOrder()); });
     Commands.OnExecute(Ac_UnDo, this, [UndoMenu] { UndoMenu->ReopenNewest(); });
     connect(UndoMenu, &TUndoMenu::ReopenRequested, this,
-            [this](const QString &Url) { m_pages.OpenPage(Url, false); });
+            [this](const TUndoItem &Entry) { m_pages.ReopenPage(Entry); });
     QAction *undo = Commands[Ac_UnDo];
     undo->setEnabled(false);
     connect(UndoMenu, &TUndoMenu::CanReopenChanged, undo, &QAction::setEnabled);

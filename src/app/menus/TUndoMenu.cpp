@@ -17,9 +17,11 @@ TUndoMenu::TUndoMenu(QWidget *parent)
             [this] { Q_EMIT CanReopenChanged(FUndoList->ItemCount() > 0); });
 }
 
-void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url)
+void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url,
+                                 const QByteArray &History)
 {
-    FUndoList->AddItem(TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime())});
+    FUndoList->AddItem(
+        TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime()), History});
 }
 
 void TUndoMenu::ReopenNewest()
@@ -47,7 +49,7 @@ void TUndoMenu::AddMenuItem(const TUndoItem &Entry)
 
 void TUndoMenu::Reopen(TUndoItem Entry)
 {
-    Q_EMIT ReopenRequested(Entry.Url);
+    Q_EMIT ReopenRequested(Entry);
     // Entries equal in every field look the same in the menu, so forgetting any one of them
     // is forgetting the one chosen.
     if (TUndoItem *chosen = FUndoList->FindItem(Entry))

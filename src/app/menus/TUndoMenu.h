@@ -22,13 +22,13 @@ public:
     QMenu *Menu() const { return pmnUndo; }
     IPageUndoList *List() const { return FUndoList.get(); }
 
-    void RecordClosedPage(const QString &Title, const QString &Url);
+    void RecordClosedPage(const QString &Title, const QString &Url, const QByteArray &History);
     // Reopens the newest closed page, as choosing the menu's first item does; nothing when the
     // list is empty.
     void ReopenNewest();
 
 Q_SIGNALS:
-    void ReopenRequested(const QString &Url);
+    void ReopenRequested(const TUndoItem &Entry);
     // Whether any closed page is left to reopen.
     void CanReopenChanged(bool CanReopen);
 

@@ -30,6 +30,13 @@ TFrmWeb *TPageList::OpenPage(const QString &Address, bool Activate)
     return new TFrmWeb(Address, Activate, m_uiHandler, m_host);
 }
 
+void TPageList::ReopenPage(const TUndoItem &Entry)
+{
+    TFrmWeb *page = OpenPage(Entry.Url, false);
+    if (!Entry.History.isEmpty())
+        page->RestoreHistory(Entry.History);
+}
+
 void TPageList::OpenPages(const QStringList &Addresses, bool FirstInFront)
 {
     for (qsizetype i = 0; i < Addresses.size(); ++i)
@@ -121,7 +128,7 @@ void TPageList::RemovePageTab(TFrmWeb *Page)
     const int index = PageControl->IndexOfPage(Page);
     if (index < 0)
         return;
-    m_undoMenu->RecordClosedPage(Page->GetPageTitle(), Page->GetPageUrl());
+    m_undoMenu->RecordClosedPage(Page->GetPageTitle(), Page->GetPageUrl(), Page->SavedHistory());
     m_freedMemory.PageClosed();
     const bool wasActive = Page == ActivePage();
     PageControl->DeleteTab(index);

@@ -27,6 +27,8 @@ public:
               TUndoMenu *UndoMenu, QObject *parent);
 
     TFrmWeb *OpenPage(const QString &Address, bool Activate);
+    // A closed page again, behind the one in front, with its back and forward steps.
+    void ReopenPage(const TUndoItem &Entry);
     // Opens a page for each address in order, the first in front unless FirstInFront is false,
     // the rest behind it.
     void OpenPages(const QStringList &Addresses, bool FirstInFront = true);

@@ -10,6 +10,7 @@
 #include "platform/shell/InternetSettings.h"
 
 #include <QChildEvent>
+#include <QDataStream>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -251,6 +252,22 @@ void TEmbeddedWB::Refresh2()
 QString TEmbeddedWB::DocumentTitle() const
 {
     return m_hasDocument ? m_page->title() : QString();
+}
+
+QByteArray TEmbeddedWB::SavedHistory() const
+{
+    if (!m_hasDocument || (!m_standIn.url.isEmpty() && m_page->url() == m_standIn.url))
+        return {};
+    QByteArray history;
+    QDataStream stream(&history, QIODevice::WriteOnly);
+    stream << *m_page->history();
+    return history;
+}
+
+void TEmbeddedWB::RestoreHistory(const QByteArray &History)
+{
+    QDataStream stream(History);
+    stream >> *m_page->history();
 }
 
 QString TEmbeddedWB::DocumentUrl() const

@@ -80,6 +80,10 @@ public:
     bool CanGoForward() const;
     QString DocumentTitle() const;
     QString DocumentUrl() const;
+    // The back and forward steps, to be given to another control; none while a stand-in
+    // document is shown, whose address is not the page's own.
+    QByteArray SavedHistory() const;
+    void RestoreHistory(const QByteArray &History);
     int ToolBar() const;
     // Tells, a moment later, whether the keyboard focus in the document is in a text field.
     void QueryFocusEditable(const std::function<void(bool Editable)> &Answer);
