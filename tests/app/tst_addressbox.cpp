@@ -1,11 +1,15 @@
+#include "core/SearchServices.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/shell/InternetSettings.h"
 #include "support/LoopbackServer.h"
+#include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -25,7 +29,7 @@ private Q_SLOTS:
     void aNewBlankPageTakesTheTypedAddress();
     void addressesWithoutASchemeReachTheNetwork_data();
     void addressesWithoutASchemeReachTheNetwork();
-    void wordsAreNoAddressUnlessASearchIsSet();
+    void wordsGoToTheSearchChosenInTheOptions();
     void boxShowsTheActivePagesAddressOnly();
 
 private:
@@ -171,21 +175,38 @@ void TestAddressBox::addressesWithoutASchemeReachTheNetwork()
     QCOMPARE(Page()->GetPageTitle(), QStringLiteral("page /p/65"));
 }
 
-void TestAddressBox::wordsAreNoAddressUnlessASearchIsSet()
+void TestAddressBox::wordsGoToTheSearchChosenInTheOptions()
 {
-    const QString words = QStringLiteral("hello world");
-    QVERIFY(TypeAndEnter(words));
-    QCOMPARE(Page()->GetPageTitle(), QStringLiteral("无法打开此地址"));
-    QVERIFY(ShellFixture::RunScript(Page(), QStringLiteral("document.body.innerText"))
-                .toString()
-                .contains(words));
-    QCOMPARE(m_shell->AddressBox()->currentText(), words);
-    QVERIFY(PagesAskedFor().isEmpty());
+    // Until the person chooses, words go to the default service.
+    QCOMPARE(m_shell->Settings().SearchAddress(), SearchServices::Default().address);
 
     m_server->AddRoute(QStringLiteral("/find?q=hello%20world"), "text/html",
                        "<title>found</title>");
-    m_shell->Settings().SetSearchAddress(Base() + QStringLiteral("/find?q=%s"));
-    QVERIFY(TypeAndEnter(words));
+    const QString own = Base() + QStringLiteral("/find?q=%s");
+    QString offered;
+    TestSupport::ModalAnswers modals({[&](QWidget *Modal) {
+        auto *service = Modal->findChild<QComboBox *>(QStringLiteral("searchService"));
+        auto *address = Modal->findChild<QLineEdit *>(QStringLiteral("searchAddress"));
+        auto *buttons = Modal->findChild<QDialogButtonBox *>();
+        if (!service || !address || !buttons)
+            return TestSupport::Dismiss(Modal);
+        offered = service->currentText();
+        // "自定义", the last choice, takes an address of the person's own.
+        QTest::keyClick(service, Qt::Key_End);
+        address->selectAll();
+        QTest::keyClicks(address, own);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }});
+    QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("工具(&O)"), QStringLiteral("Internet选项")));
+    QTRY_COMPARE(modals.Seen(), QStringList{QStringLiteral("TInternetOptionsDialog")});
+    QCOMPARE(offered, SearchServices::Default().name);
+    QCOMPARE(m_shell->Settings().SearchAddress(), own);
+
+    // A window manager gives the window its focus back when the dialog goes; offscreen, the
+    // window is brought back to the front as a person would click it.
+    m_shell->Main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->Main()));
+    QVERIFY(TypeAndEnter(QStringLiteral("hello world")));
     QCOMPARE(Page()->GetPageTitle(), QStringLiteral("found"));
     QCOMPARE(PagesAskedFor(), QStringList{QStringLiteral("/find?q=hello%20world")});
 }

@@ -1,4 +1,5 @@
 #include "core/AddressInterpreter.h"
+#include "core/SearchServices.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void interpret();
     void notAnAddressPage_data();
     void notAnAddressPage();
+    void searchAddressesTakeTheWords_data();
+    void searchAddressesTakeTheWords();
 
 private:
     QString m_home;
@@ -220,6 +223,29 @@ void TestAddressInterpreter::notAnAddressPage()
     QVERIFY(page.contains(QStringLiteral("<title>无法打开此地址</title>")));
     QVERIFY2(page.contains(escaped), qPrintable(page));
     QVERIFY2(!page.contains(raw), qPrintable(page));
+}
+
+void TestAddressInterpreter::searchAddressesTakeTheWords_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("usable");
+    for (const SearchServices::Service &service : SearchServices::Known())
+        QTest::newRow(qPrintable(service.name)) << service.address << true;
+    QTest::newRow("own, on loopback") << QStringLiteral("http://127.0.0.1:8080/find?q=%s") << true;
+    QTest::newRow("no place for the words") << QStringLiteral("https://example.org/") << false;
+    QTest::newRow("no host") << QStringLiteral("https:///?q=%s") << false;
+    QTest::newRow("a script") << QStringLiteral("javascript:alert('%s')") << false;
+    QTest::newRow("a local file") << QStringLiteral("file:///tmp/%s") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+// Only a web address with a place for the words is kept as the search: anything else would load
+// something other than a search, or nothing.
+void TestAddressInterpreter::searchAddressesTakeTheWords()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, usable);
+    QCOMPARE(SearchServices::IsUsable(address), usable);
 }
 
 QTEST_GUILESS_MAIN(TestAddressInterpreter)

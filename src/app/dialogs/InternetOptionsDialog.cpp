@@ -1,16 +1,20 @@
 #include "app/dialogs/InternetOptionsDialog.h"
 
+#include "core/SearchServices.h"
+
 #include "platform/browser/BrowserProfile.h"
 #include "platform/history/THistoryStore.h"
 #include "platform/shell/InternetSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -53,6 +57,7 @@ TInternetOptionsDialog::TInternetOptionsDialog(InternetSettings &Settings,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(CreateHomePage(CurrentAddress));
+    layout->addWidget(CreateSearch());
     layout->addWidget(CreateHistory());
     layout->addWidget(CreateStoredData());
     layout->addWidget(CreateContent());
@@ -82,6 +87,42 @@ QWidget *TInternetOptionsDialog::CreateHomePage(const QString &CurrentAddress)
     content->addWidget(m_homePage);
     content->addLayout(choices);
     return Group(QStringLiteral("主页"), content);
+}
+
+// The known services by name, then "自定义" with an address of the person's own.
+QWidget *TInternetOptionsDialog::CreateSearch()
+{
+    m_searchService = new QComboBox;
+    m_searchService->setObjectName(QStringLiteral("searchService"));
+    for (const SearchServices::Service &service : SearchServices::Known())
+        m_searchService->addItem(service.name, service.address);
+    m_searchService->addItem(QStringLiteral("自定义"));
+    m_searchAddress = new QLineEdit;
+    m_searchAddress->setObjectName(QStringLiteral("searchAddress"));
+    m_searchAddress->setPlaceholderText(QStringLiteral("https://example.org/search?q=%s"));
+    const QString chosen = m_settings.SearchAddress();
+    const int known = m_searchService->findData(chosen);
+    m_searchService->setCurrentIndex(known >= 0 ? known : m_searchService->count() - 1);
+    m_searchAddress->setText(chosen);
+    ShowSearchAddress(m_searchService->currentIndex());
+    connect(m_searchService, &QComboBox::currentIndexChanged, this,
+            &TInternetOptionsDialog::ShowSearchAddress);
+    auto *label = new QLabel(QStringLiteral("在地址栏中键入的字词用此搜索(&S)："));
+    label->setBuddy(m_searchService);
+    auto *content = new QVBoxLayout;
+    content->addWidget(label);
+    content->addWidget(m_searchService);
+    content->addWidget(m_searchAddress);
+    return Group(QStringLiteral("搜索"), content);
+}
+
+// A known service shows its address, which only "自定义" lets the person edit.
+void TInternetOptionsDialog::ShowSearchAddress(int Choice)
+{
+    const QString known = m_searchService->itemData(Choice).toString();
+    m_searchAddress->setReadOnly(!known.isEmpty());
+    if (!known.isEmpty())
+        m_searchAddress->setText(known);
 }
 
 QWidget *TInternetOptionsDialog::CreateHistory()
@@ -150,6 +191,15 @@ QWidget *TInternetOptionsDialog::CreateContent()
 
 void TInternetOptionsDialog::accept()
 {
+    const QString search = m_searchAddress->text().trimmed();
+    if (!SearchServices::IsUsable(search)) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("搜索地址必须是以 http 或 https 开头的网址，"
+                                            "并用 %s 表示键入的字词。"));
+        m_searchAddress->setFocus();
+        return;
+    }
+    m_settings.SetSearchAddress(search);
     m_settings.SetHomePage(m_homePage->text().trimmed());
     if (m_history && m_historyDays->value() != m_settings.HistoryDays())
         m_history->SetKeepDays(m_historyDays->value());

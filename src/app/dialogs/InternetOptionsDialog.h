@@ -6,16 +6,17 @@
 class InternetSettings;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QWebEngineProfile;
 class THistoryStore;
 
-// "Internet选项": the home page, how long the history keeps visits, clearing what the engine
-// stored and the history, and the content options. The settings go to the Internet settings file
-// when the dialog is confirmed; the content options run their own commands, so the menus stay in
-// step.
+// "Internet选项": the home page, where words typed into the address box are looked up, how long the
+// history keeps visits, clearing what the engine stored and the history, and the content options.
+// The settings go to the Internet settings file when the dialog is confirmed; the content options
+// run their own commands, so the menus stay in step.
 class TInternetOptionsDialog : public QDialog
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
 
 private:
     QWidget *CreateHomePage(const QString &CurrentAddress);
+    QWidget *CreateSearch();
+    void ShowSearchAddress(int Choice);
     QWidget *CreateHistory();
     QWidget *CreateStoredData();
     QWidget *CreateContent();
@@ -39,6 +42,8 @@ private:
     QList<QAction *> m_contentOptions;
     QList<QCheckBox *> m_contentBoxes;
     QLineEdit *m_homePage = nullptr;
+    QComboBox *m_searchService = nullptr;
+    QLineEdit *m_searchAddress = nullptr;
     QSpinBox *m_historyDays = nullptr;
     QLabel *m_cleared = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/shell/InternetSettings.h"
 
 #include "core/FileModes.h"
+#include "core/SearchServices.h"
 
 #include <QDir>
 #include <QSettings>
@@ -33,7 +34,8 @@ void InternetSettings::SetHomePage(const QString &Address)
 QString InternetSettings::SearchAddress() const
 {
     const QSettings settings(m_filePath, QSettings::IniFormat);
-    return settings.value(SearchAddressKey).toString().trimmed();
+    const QString chosen = settings.value(SearchAddressKey).toString().trimmed();
+    return SearchServices::IsUsable(chosen) ? chosen : SearchServices::Default().address;
 }
 
 void InternetSettings::SetSearchAddress(const QString &Template)

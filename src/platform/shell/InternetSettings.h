@@ -19,8 +19,8 @@ public:
 
     QString HomePage() const;
     void SetHomePage(const QString &Address);
-    // Where words that are no address are looked up: an address with "%s" for the words, or
-    // empty for none (the default).
+    // Where words that are no address are looked up: an address with "%s" for the words, the
+    // person's choice or, without a usable one, the default search service.
     QString SearchAddress() const;
     void SetSearchAddress(const QString &Template);
     // How many days the browsing history keeps what was visited.
