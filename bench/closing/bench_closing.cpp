@@ -7,6 +7,7 @@
 // it keeps is what the engine keeps.
 // Usage: bench_closing [rounds] [pages]   (default 3 rounds of 30 pages; run under a display)
 //        bench_closing --one korvani|bare|handing-back pages   (one round of one side)
+#include "../support/EventLoopWait.h"
 #include "../support/KorvaniWindow.h"
 #include "../support/PageServer.h"
 #include "../support/ProcessTree.h"
@@ -15,19 +16,16 @@
 #include "platform/shell/FreedMemory.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QProcess>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -39,27 +37,6 @@ constexpr int AfterClosingMs = 20000;
 constexpr int LoadTimeoutMs = 60000;
 constexpr double MaxTreeGrowth = 1.25;
 constexpr double MaxMainGrowth = 1.1;
-constexpr int WakeMs = 20;
-
-bool WaitUntil(const std::function<bool()> &Done, int TimeoutMs)
-{
-    const QDeadlineTimer deadline(TimeoutMs);
-    QTimer wake;
-    wake.start(WakeMs);
-    while (!Done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
-
-void Pause(int Ms)
-{
-    QDeadlineTimer deadline(Ms);
-    static_cast<void>(WaitUntil([&] { return deadline.hasExpired(); }, Ms + 1000));
-}
 
 // The memory of this process's tree and of this process alone, in MiB.
 struct Reading
@@ -171,33 +148,33 @@ bool Round(Window &Side, int Pages)
     Side.Widget().activateWindow();
     if (!QTest::qWaitForWindowActive(&Side.Widget()))
         return Failed("the window in front");
-    if (!WaitUntil([&] { return Side.PageCount() == 1; }, LoadTimeoutMs))
+    if (!EventLoopWait::Until([&] { return Side.PageCount() == 1; }, LoadTimeoutMs))
         return Failed("the first page");
-    Pause(SettleMs);
+    EventLoopWait::For(SettleMs);
     const Reading before = Read();
 
     QStringList addresses;
     for (int i = 0; i < Pages; ++i)
         addresses += server.PageUrl(i).toString();
     Side.OpenBehind(addresses);
-    if (!WaitUntil([&] { return server.LoadedCount() == Pages; }, LoadTimeoutMs))
+    if (!EventLoopWait::Until([&] { return server.LoadedCount() == Pages; }, LoadTimeoutMs))
         return Failed("the pages loading");
     QSet<int> painted;
     QObject::connect(&server, &PageServer::Painted, [&](int Index) { painted.insert(Index); });
     // Whichever order the window put the pages in, each Ctrl+Tab brings another to the front.
     for (int i = 0; i < Pages; ++i) {
         Key(Side, Qt::Key_Tab);
-        if (!WaitUntil([&] { return painted.size() == i + 1; }, LoadTimeoutMs))
+        if (!EventLoopWait::Until([&] { return painted.size() == i + 1; }, LoadTimeoutMs))
             return Failed("a page shown with Ctrl+Tab");
     }
     const Reading open = Read();
     // One at a time, as a person sees each tab go before pressing the keys again.
     for (int left = Pages; left > 0; --left) {
         Key(Side, Qt::Key_W);
-        if (!WaitUntil([&] { return Side.PageCount() == left; }, LoadTimeoutMs))
+        if (!EventLoopWait::Until([&] { return Side.PageCount() == left; }, LoadTimeoutMs))
             return Failed("a page closed with Ctrl+W");
     }
-    Pause(AfterClosingMs);
+    EventLoopWait::For(AfterClosingMs);
     const Reading after = Read();
     std::printf("%.1f %.1f %.1f %.1f %.1f %.1f\n", before.treeMiB, before.mainMiB, open.treeMiB,
                 open.mainMiB, after.treeMiB, after.mainMiB);

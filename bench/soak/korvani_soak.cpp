@@ -2,6 +2,7 @@
 // person would: a blank page, the address typed into the address box and confirmed, the page
 // closed once it has loaded. Every hundred pages it prints the memory of the whole process tree,
 // the page objects and renderer processes still alive, and what the closed-page list holds.
+#include "../support/EventLoopWait.h"
 #include "../support/KorvaniWindow.h"
 #include "../support/PageServer.h"
 #include "../support/ProcessTree.h"
@@ -11,14 +12,11 @@
 #include "platform/shell/EngineEnvironment.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 #include <unistd.h>
 
@@ -31,27 +29,6 @@ constexpr int RendererExitMs = 10000;
 constexpr double MaxGrowth = 1.05;
 // Longer than Korvani waits after the last closed page before giving its memory back.
 constexpr int PauseMs = 4000;
-// How often a wait looks again when nothing else wakes it.
-constexpr int WakeMs = 20;
-
-// Waits for Done with the event loop running. QTest::qWaitFor sleeps 10 ms between its looks,
-// and each step of the engine's work on this thread waits out a sleep: a loopback page took
-// seconds to load that way.
-bool WaitUntil(const std::function<bool()> &Done, int TimeoutMs)
-{
-    const QDeadlineTimer deadline(TimeoutMs);
-    QTimer wake;
-    wake.start(WakeMs);
-    while (!Done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // Closed pages go by deleteLater, which a loop of our own must deliver.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
-
 int PageObjectCount()
 {
     int count = 0;
@@ -92,9 +69,10 @@ public:
             return false;
         m_addressBox.setEditText(m_server.PageUrl(Index).toString());
         m_addressBox.ConfirmEditText();
-        const bool loaded = WaitUntil([&] { return m_server.HasLoaded(Index); }, LoadTimeoutMs);
+        const bool loaded =
+            EventLoopWait::Until([&] { return m_server.HasLoaded(Index); }, LoadTimeoutMs);
         m_window.RunCommand(TCommandId::Ac_Close);
-        const bool gone = WaitUntil([&] { return page.isNull(); }, 5000);
+        const bool gone = EventLoopWait::Until([&] { return page.isNull(); }, 5000);
         return loaded && gone;
     }
 
@@ -104,11 +82,11 @@ public:
         const int openPages = m_window.PageTabCount();
         // Each open page may keep one renderer; those of closed pages must end, and the count
         // below says whether they did in time.
-        static_cast<void>(WaitUntil([&] { return Renderers() <= openPages; }, RendererExitMs));
+        static_cast<void>(
+            EventLoopWait::Until([&] { return Renderers() <= openPages; }, RendererExitMs));
         // Korvani gives closed pages' memory back once closing pauses; each reading is taken after
         // such a pause, in the same state, not at whatever point of the closing it falls on.
-        const QDeadlineTimer paused(PauseMs);
-        static_cast<void>(WaitUntil([&] { return paused.hasExpired(); }, PauseMs + 1000));
+        EventLoopWait::For(PauseMs);
         const int pageObjects = PageObjectCount();
         const QList<pid_t> tree = ProcessTree::Members(getpid());
         const ProcessTree::Memory memory = ProcessTree::TotalMemory(tree);
@@ -154,7 +132,7 @@ int main(int argc, char *argv[])
     TFrmMain &FrmMain = korvani.Window();
     FrmMain.showMaximized();
     auto *addressBox = FrmMain.findChild<TIEAddress *>(QStringLiteral("cobAddress"));
-    if (!addressBox || !WaitUntil([&] { return FrmMain.ActivePage(); }, 10000))
+    if (!addressBox || !EventLoopWait::Until([&] { return FrmMain.ActivePage(); }, 10000))
         return 1;
 
     std::printf("Soak: %d loopback pages opened and closed through the main window; goal: PSS "

@@ -23,6 +23,7 @@ QString CannotLayOut()
     return QStringLiteral("无法排版此网页以便打印。");
 }
 
+// The page numbers of a printout of Count pages that Ranges holds; no ranges: every page.
 QList<int> Selected(const QPageRanges &Ranges, int Count)
 {
     QList<int> pages;
@@ -37,14 +38,6 @@ HeaderSheets::Paper PaperOf(const QPageLayout &Layout)
 {
     return {Layout.fullRect(QPageLayout::Millimeter).size(),
             Layout.margins(QPageLayout::Millimeter)};
-}
-
-QList<int> AllPages(int Count)
-{
-    QList<int> pages;
-    for (int page = 1; page <= Count; ++page)
-        pages.append(page);
-    return pages;
 }
 
 QString PageClosed()
@@ -137,8 +130,10 @@ void TPdfJob::FillSheets()
         return LayoutFailed(CannotLayOut());
     PrintHeader::Context values = m_request.values;
     values.pages = m_pageCount;
+    // A sheet for every page, so that whatever range is asked for is cut from this one layout.
+    const QList<int> every = Selected(QPageRanges(), m_pageCount);
     const QString content =
-        HeaderSheets::Content(m_request.settings, PaperOf(m_laidOn), values, AllPages(m_pageCount));
+        HeaderSheets::Content(m_request.settings, PaperOf(m_laidOn), values, every);
     const QByteArray literal = QJsonDocument(QJsonArray{content}).toJson(QJsonDocument::Compact);
     m_sheets->runJavaScript(QStringLiteral("document.documentElement.innerHTML = %1[0];"
                                            "document.body.childElementCount")
