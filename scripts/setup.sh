@@ -9,7 +9,7 @@ packages=(
     qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
     qt6-tools-dev qt6-l10n-tools
     libqt6sql6-sqlite libsqlite3-dev libqt6opengl6-dev libgl-dev
-    xvfb xauth xdg-utils openbox x11-utils
+    xvfb xauth xdg-utils openbox x11-utils dbus-daemon
     qt6-pdf-dev
     fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
     libbenchmark-dev

@@ -1,0 +1,540 @@
+#include "platform/notifications/DesktopNotifications.h"
+#include "support/LoopbackServer.h"
+#include "support/TestMain.h"
+
+#include <QBuffer>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+const QString ServiceName = QStringLiteral("org.freedesktop.Notifications");
+const QString ServicePath = QStringLiteral("/org/freedesktop/Notifications");
+
+// The page's notifications write what happens to them into its title, in order.
+const QByteArray PageHtml = R"(<title>ready</title><script>
+const notes = [];
+const shown = {};
+function note(text) { notes.push(text); document.title = notes.join(' '); }
+function notify(name, options) {
+    const notification = new Notification('标题 ' + name, options);
+    notification.onshow = () => note('show ' + name);
+    notification.onclick = () => note('click ' + name);
+    notification.onclose = () => note('close ' + name);
+    notification.onerror = () => note('error ' + name);
+    shown[name] = notification;
+}
+</script>)";
+
+// What the service was asked to show, and the id it answered with.
+struct TNotified
+{
+    QString appName;
+    uint replacesId;
+    QString appIcon;
+    QString summary;
+    QString body;
+    QStringList actions;
+    QVariantMap hints;
+    int expireTimeout;
+    uint id;
+};
+
+// The lines written to the log while one lives, passed on to Qt Test as well.
+class TLogLines
+{
+public:
+    TLogLines()
+    {
+        Lines().clear();
+        s_previous = qInstallMessageHandler(Keep);
+    }
+    ~TLogLines() { qInstallMessageHandler(s_previous); }
+    static QStringList &Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Keep(QtMsgType Type, const QMessageLogContext &Context, const QString &Text)
+    {
+        Lines().append(Text);
+        s_previous(Type, Context, Text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+} // namespace
+
+// The desktop's notification service, as much of it as a browser uses: it records what it is
+// asked and answers with ids of its own; the test plays the person through its signals.
+class TNotificationService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    explicit TNotificationService(const QDBusConnection &Bus) : m_bus(Bus) { }
+
+    void SetCapabilities(const QStringList &Capabilities) { m_capabilities = Capabilities; }
+    // Notify's answers wait for LetAnswersGo.
+    void HoldAnswers() { m_holdsAnswers = true; }
+    void LetAnswersGo()
+    {
+        for (const QDBusMessage &answer : std::exchange(m_heldAnswers, {}))
+            m_bus.send(answer);
+    }
+    // Notify answers with an error.
+    void Refuse(bool Refuses) { m_refuses = Refuses; }
+    const QList<TNotified> &Notified() const { return m_notified; }
+    // What CloseNotification was given.
+    const QList<uint> &Closed() const { return m_closed; }
+
+    void Choose(uint Id, const QString &Action) { Q_EMIT ActionInvoked(Id, Action); }
+    void Dismiss(uint Id) { Q_EMIT NotificationClosed(Id, DismissedByUser); }
+
+public Q_SLOTS:
+    QStringList GetCapabilities() { return m_capabilities; }
+    uint Notify(const QString &AppName, uint ReplacesId, const QString &AppIcon,
+                const QString &Summary, const QString &Body, const QStringList &Actions,
+                const QVariantMap &Hints, int ExpireTimeout)
+    {
+        const uint id = ReplacesId ? ReplacesId : ++m_lastId;
+        m_notified.append(TNotified{AppName, ReplacesId, AppIcon, Summary, Body, Actions, Hints,
+                                    ExpireTimeout, id});
+        if (m_refuses) {
+            sendErrorReply(QDBusError::Failed, QStringLiteral("not now"));
+        } else if (m_holdsAnswers) {
+            setDelayedReply(true);
+            m_heldAnswers.append(message().createReply(QVariant::fromValue(id)));
+        }
+        return id;
+    }
+    void CloseNotification(uint Id)
+    {
+        m_closed.append(Id);
+        // As desktop services do: the closing is signalled, whoever asked for it.
+        Q_EMIT NotificationClosed(Id, ClosedByCall);
+    }
+
+Q_SIGNALS:
+    void ActionInvoked(uint Id, const QString &Action);
+    void NotificationClosed(uint Id, uint Reason);
+
+private:
+    static constexpr uint DismissedByUser = 2;
+    static constexpr uint ClosedByCall = 3;
+
+    QDBusConnection m_bus;
+    QStringList m_capabilities{QStringLiteral("body"), QStringLiteral("body-markup"),
+                               QStringLiteral("actions")};
+    bool m_holdsAnswers = false;
+    bool m_refuses = false;
+    QList<QDBusMessage> m_heldAnswers;
+    QList<TNotified> m_notified;
+    QList<uint> m_closed;
+    uint m_lastId = 0;
+};
+
+// Web pages' notifications on a desktop of the test's own: a dbus-daemon with the test's
+// notification service, and real pages from a loopback server that are allowed to notify.
+class TestDesktopNotifications : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void notificationReachesTheService_data();
+    void notificationReachesTheService();
+    void iconGoesAsImageData();
+    void tagDecidesWhatIsReplaced_data();
+    void tagDecidesWhatIsReplaced();
+    void defaultActionClicksThePage();
+    void closingOnTheDesktopClosesInThePage();
+    void pageClosingTakesItOffTheDesktop_data();
+    void pageClosingTakesItOffTheDesktop();
+    void failedNotificationIsDroppedQuietly_data();
+    void failedNotificationIsDroppedQuietly();
+    void goneProfileTakesItsNotificationsAway();
+    void presenterTakesItsNotificationsAwayWhenItGoes();
+
+private:
+    bool StartBus();
+    bool ServiceOnBus(bool On);
+    // Returns once the presenter has handled all that the service has sent it: the service's
+    // answer to a call of the presenter's connection comes after them.
+    bool CatchUp();
+    void Run(const QString &Script) { m_page->runJavaScript(Script); }
+    QString Notes() const { return m_page->title(); }
+    uint LastId() const { return m_service->Notified().last().id; }
+
+    QTemporaryDir m_busFolder;
+    QProcess m_daemon;
+    QDBusConnection m_presenterBus{QString()};
+    QDBusConnection m_serviceBus{QString()};
+    LoopbackServer m_server;
+    std::unique_ptr<TNotificationService> m_service;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<QWebEnginePage> m_page;
+    std::unique_ptr<TDesktopNotifications> m_presenter;
+};
+
+bool TestDesktopNotifications::StartBus()
+{
+    const QString config = m_busFolder.filePath(QStringLiteral("bus.conf"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // No service folders: nothing is started on the bus but what the test puts there.
+    file.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                              "<auth>EXTERNAL</auth><policy context=\"default\">"
+                              "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                              "<allow own=\"*\"/>"
+                              "</policy></busconfig>")
+                   .arg(m_busFolder.path())
+                   .toUtf8());
+    file.close();
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address")});
+    if (!TestSupport::WaitUntil([this] { return m_daemon.canReadLine(); }, 10000))
+        return false;
+    const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    // Anything in this process that looks for the session bus finds this one.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    m_presenterBus = QDBusConnection::connectToBus(address, QStringLiteral("presenter"));
+    m_serviceBus = QDBusConnection::connectToBus(address, QStringLiteral("service"));
+    return m_presenterBus.isConnected() && m_serviceBus.isConnected();
+}
+
+bool TestDesktopNotifications::ServiceOnBus(bool On)
+{
+    if (!On)
+        return m_serviceBus.unregisterService(ServiceName);
+    return m_serviceBus.registerService(ServiceName);
+}
+
+bool TestDesktopNotifications::CatchUp()
+{
+    QDBusPendingCallWatcher answer(m_presenterBus.asyncCall(QDBusMessage::createMethodCall(
+        ServiceName, ServicePath, ServiceName, QStringLiteral("GetCapabilities"))));
+    QSignalSpy answered(&answer, &QDBusPendingCallWatcher::finished);
+    return answered.wait(10000);
+}
+
+void TestDesktopNotifications::initTestCase()
+{
+    QVERIFY(m_busFolder.isValid());
+    QVERIFY2(StartBus(), qPrintable(m_daemon.errorString()));
+    m_server.AddRoute(QStringLiteral("/"), "text/html; charset=utf-8", PageHtml);
+    // Red and blue in two corners of three by two, see-through elsewhere.
+    QImage icon(3, 2, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    icon.setPixelColor(0, 0, Qt::red);
+    icon.setPixelColor(2, 1, Qt::blue);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QVERIFY(icon.save(&png, "PNG"));
+    m_server.AddRoute(QStringLiteral("/icon.png"), "image/png", png.data());
+}
+
+void TestDesktopNotifications::init()
+{
+    m_service = std::make_unique<TNotificationService>(m_serviceBus);
+    QVERIFY(m_serviceBus.registerObject(ServicePath, m_service.get(),
+                                        QDBusConnection::ExportAllSlots
+                                            | QDBusConnection::ExportAllSignals));
+    QVERIFY(ServiceOnBus(true));
+
+    m_profile = std::make_unique<QWebEngineProfile>();
+    m_page = std::make_unique<QWebEnginePage>(m_profile.get());
+    connect(m_page.get(), &QWebEnginePage::featurePermissionRequested, m_page.get(),
+            [this](const QUrl &Origin, QWebEnginePage::Feature Feature) {
+                m_page->setFeaturePermission(Origin, Feature,
+                                             Feature == QWebEnginePage::Notifications
+                                                 ? QWebEnginePage::PermissionGrantedByUser
+                                                 : QWebEnginePage::PermissionDeniedByUser);
+            });
+    m_presenter = std::make_unique<TDesktopNotifications>(m_presenterBus);
+    m_presenter->PresentFor(m_profile.get());
+
+    QSignalSpy loaded(m_page.get(), &QWebEnginePage::loadFinished);
+    m_page->load(m_server.Url(QStringLiteral("/")));
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.first().first().toBool());
+    Run(QStringLiteral("Notification.requestPermission().then(answer => note(answer))"));
+    QTRY_COMPARE_WITH_TIMEOUT(Notes(), QStringLiteral("granted"), 20000);
+    Run(QStringLiteral("notes.length = 0"));
+}
+
+void TestDesktopNotifications::cleanup()
+{
+    m_presenter.reset();
+    // What the presenter sent as it went reaches this test's service, not the next one.
+    QVERIFY(CatchUp());
+    m_page.reset();
+    m_profile.reset();
+    m_serviceBus.unregisterService(ServiceName);
+    m_serviceBus.unregisterObject(ServicePath);
+    m_service.reset();
+}
+
+void TestDesktopNotifications::cleanupTestCase()
+{
+    QDBusConnection::disconnectFromBus(QStringLiteral("presenter"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+    m_daemon.kill();
+    m_daemon.waitForFinished();
+}
+
+void TestDesktopNotifications::notificationReachesTheService_data()
+{
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("sentBody");
+    const QStringList readsMarkup{QStringLiteral("body"), QStringLiteral("body-markup")};
+    QTest::newRow("service reads markup")
+        << readsMarkup << QStringLiteral("a < b & c") << QStringLiteral("a &lt; b &amp; c");
+    QTest::newRow("page's markup stays text") << readsMarkup << QStringLiteral("<b>x</b> &amp;")
+                                              << QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp;amp;");
+    QTest::newRow("service shows plain text")
+        << QStringList{QStringLiteral("body")} << QStringLiteral("a < b & c")
+        << QStringLiteral("a < b & c");
+}
+
+void TestDesktopNotifications::notificationReachesTheService()
+{
+    QFETCH(QStringList, capabilities);
+    QFETCH(QString, body);
+    QFETCH(QString, sentBody);
+    m_service->SetCapabilities(capabilities);
+    Run(QStringLiteral("notify('a', {body: '%1'})").arg(body));
+    // Shown once the service has given its id.
+    QTRY_COMPARE(Notes(), QStringLiteral("show a"));
+    QCOMPARE(m_service->Notified().size(), 1);
+    const TNotified &notified = m_service->Notified().first();
+    QCOMPARE(notified.appName, QStringLiteral("Korvani"));
+    QCOMPARE(notified.replacesId, 0u);
+    QCOMPARE(notified.appIcon, QStringLiteral("org.korvani.korvani"));
+    QCOMPARE(notified.summary, QStringLiteral("标题 a"));
+    QCOMPARE(notified.body, sentBody);
+    QCOMPARE(notified.actions, QStringList({QStringLiteral("default"), QStringLiteral("打开")}));
+    QCOMPARE(
+        notified.hints,
+        QVariantMap({{QStringLiteral("desktop-entry"), QStringLiteral("org.korvani.korvani")}}));
+    QCOMPARE(notified.expireTimeout, -1);
+}
+
+void TestDesktopNotifications::iconGoesAsImageData()
+{
+    Run(QStringLiteral("notify('a', {icon: '/icon.png'})"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a"));
+    const QVariant imageData =
+        m_service->Notified().first().hints.value(QStringLiteral("image-data"));
+    QVERIFY(imageData.canConvert<QDBusArgument>());
+    const QDBusArgument argument = imageData.value<QDBusArgument>();
+    QCOMPARE(argument.currentSignature(), QStringLiteral("(iiibiiay)"));
+    int width = 0, height = 0, bytesPerLine = 0, bitsPerSample = 0, channels = 0;
+    bool hasAlpha = false;
+    QByteArray pixels;
+    argument.beginStructure();
+    argument >> width >> height >> bytesPerLine >> hasAlpha >> bitsPerSample >> channels >> pixels;
+    argument.endStructure();
+    QCOMPARE(QSize(width, height), QSize(3, 2));
+    QVERIFY(hasAlpha);
+    QCOMPARE(bitsPerSample, 8);
+    QCOMPARE(channels, 4);
+    QCOMPARE(pixels.size(), bytesPerLine * height);
+    const QImage shown(reinterpret_cast<const uchar *>(pixels.constData()), width, height,
+                       bytesPerLine, QImage::Format_RGBA8888);
+    QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(2, 1), QColor(Qt::blue));
+    QCOMPARE(shown.pixelColor(1, 0).alpha(), 0);
+}
+
+void TestDesktopNotifications::tagDecidesWhatIsReplaced_data()
+{
+    QTest::addColumn<QString>("firstTag");
+    QTest::addColumn<QString>("secondTag");
+    QTest::addColumn<bool>("replaces");
+    QTest::addColumn<QString>("notes");
+    // The engine itself tells the replaced notification's page that it closed.
+    QTest::newRow("same tag") << QStringLiteral("x") << QStringLiteral("x") << true
+                              << QStringLiteral("show a close a show b click b close b");
+    QTest::newRow("other tag") << QStringLiteral("x") << QStringLiteral("y") << false
+                               << QStringLiteral("show a show b click b close a");
+    QTest::newRow("no tags") << QString() << QString() << false
+                             << QStringLiteral("show a show b click b close a");
+}
+
+void TestDesktopNotifications::tagDecidesWhatIsReplaced()
+{
+    QFETCH(QString, firstTag);
+    QFETCH(QString, secondTag);
+    QFETCH(bool, replaces);
+    QFETCH(QString, notes);
+    Run(QStringLiteral("notify('a', {tag: '%1'})").arg(firstTag));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a"));
+    const uint first = LastId();
+    Run(QStringLiteral("notify('b', {tag: '%1'})").arg(secondTag));
+    QTRY_COMPARE(m_service->Notified().size(), 2);
+    QCOMPARE(m_service->Notified().last().replacesId, replaces ? first : 0u);
+    QTRY_VERIFY(Notes().endsWith(QStringLiteral("show b")));
+
+    // The second answers for its id; the first's id is the second's when it was replaced.
+    m_service->Choose(LastId(), QStringLiteral("default"));
+    QTRY_VERIFY(Notes().endsWith(QStringLiteral("click b")));
+    m_service->Dismiss(first);
+    QTRY_COMPARE(Notes(), notes);
+}
+
+void TestDesktopNotifications::defaultActionClicksThePage()
+{
+    Run(QStringLiteral("notify('a', {})"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a"));
+    const uint id = LastId();
+    QSignalSpy clicked(m_presenter.get(), &TDesktopNotifications::Clicked);
+
+    // An action the browser never offered, and another program's notification.
+    m_service->Choose(id, QStringLiteral("snooze"));
+    m_service->Choose(id + 1, QStringLiteral("default"));
+    QVERIFY(CatchUp());
+    QCOMPARE(clicked.count(), 0);
+
+    m_service->Choose(id, QStringLiteral("default"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a click a"));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.first().first().toUrl(), m_server.Url(QStringLiteral("/")));
+    // Still shown: the desktop closes it when it likes.
+    QVERIFY(m_service->Closed().isEmpty());
+}
+
+void TestDesktopNotifications::closingOnTheDesktopClosesInThePage()
+{
+    Run(QStringLiteral("notify('a', {})"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a"));
+    const uint id = LastId();
+    m_service->Dismiss(id);
+    QTRY_COMPARE(Notes(), QStringLiteral("show a close a"));
+
+    // Forgotten: a click the service sends after it reaches nothing.
+    QSignalSpy clicked(m_presenter.get(), &TDesktopNotifications::Clicked);
+    m_service->Choose(id, QStringLiteral("default"));
+    QVERIFY(CatchUp());
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(Notes(), QStringLiteral("show a close a"));
+    QVERIFY(m_service->Closed().isEmpty());
+}
+
+void TestDesktopNotifications::pageClosingTakesItOffTheDesktop_data()
+{
+    QTest::addColumn<bool>("beforeTheId");
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("after the service gave its id") << false << QStringLiteral("show a close a");
+    QTest::newRow("before the service gave its id") << true << QStringLiteral("close a");
+}
+
+void TestDesktopNotifications::pageClosingTakesItOffTheDesktop()
+{
+    QFETCH(bool, beforeTheId);
+    QFETCH(QString, notes);
+    if (beforeTheId)
+        m_service->HoldAnswers();
+    Run(QStringLiteral("notify('a', {})"));
+    QTRY_COMPARE(m_service->Notified().size(), 1);
+    if (!beforeTheId)
+        QTRY_COMPARE(Notes(), QStringLiteral("show a"));
+
+    Run(QStringLiteral("shown.a.close()"));
+    QTRY_COMPARE(Notes(), notes);
+    m_service->LetAnswersGo();
+    QTRY_COMPARE(m_service->Closed(), QList<uint>{LastId()});
+    QVERIFY(CatchUp());
+    QCOMPARE(Notes(), notes);
+}
+
+void TestDesktopNotifications::failedNotificationIsDroppedQuietly_data()
+{
+    QTest::addColumn<bool>("serviceOnBus");
+    QTest::newRow("no service on the bus") << false;
+    QTest::newRow("service refuses") << true;
+}
+
+void TestDesktopNotifications::failedNotificationIsDroppedQuietly()
+{
+    QFETCH(bool, serviceOnBus);
+    if (serviceOnBus)
+        m_service->Refuse(true);
+    else
+        QVERIFY(ServiceOnBus(false));
+    const QString note = QStringLiteral("notifications: a page's notification was not shown: ");
+    {
+        const TLogLines log;
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QLatin1Char('^') + note));
+        Run(QStringLiteral("notify('a', {})"));
+        QTRY_VERIFY(!TLogLines::Lines().filter(note).isEmpty());
+    }
+
+    // A service that is there, or answers, later shows the next one, and only that.
+    if (serviceOnBus)
+        m_service->Refuse(false);
+    else
+        QVERIFY(ServiceOnBus(true));
+    Run(QStringLiteral("notify('b', {})"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show b"));
+    QCOMPARE(m_service->Notified().last().summary, QStringLiteral("标题 b"));
+}
+
+void TestDesktopNotifications::goneProfileTakesItsNotificationsAway()
+{
+    Run(QStringLiteral("notify('a', {})"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a"));
+    const uint id = LastId();
+    m_page.reset();
+    m_profile.reset();
+    QTRY_COMPARE(m_service->Closed(), QList<uint>{id});
+
+    // The person clicks it before it is gone from the screen: nothing of the profile is touched.
+    QSignalSpy clicked(m_presenter.get(), &TDesktopNotifications::Clicked);
+    m_service->Choose(id, QStringLiteral("default"));
+    m_service->Dismiss(id);
+    QVERIFY(CatchUp());
+    QCOMPARE(clicked.count(), 0);
+}
+
+void TestDesktopNotifications::presenterTakesItsNotificationsAwayWhenItGoes()
+{
+    Run(QStringLiteral("notify('a', {}); notify('b', {})"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a show b"));
+    const uint a = m_service->Notified().first().id;
+    const uint b = m_service->Notified().last().id;
+    Run(QStringLiteral("shown.a.close()"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a show b close a"));
+    QTRY_COMPARE(m_service->Closed(), QList<uint>{a});
+    m_presenter.reset();
+    QTRY_COMPARE(m_service->Closed(), QList<uint>({a, b}));
+
+    // The profile keeps the presenter's function, which must not reach for the presenter.
+    Run(QStringLiteral("notify('c', {}); note('after')"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a show b close a after"));
+}
+
+KORVANI_TEST_MAIN(TestDesktopNotifications)
+#include "tst_desktopnotifications.moc"
