@@ -7,6 +7,7 @@
 // Prints the median of each pair, their ratio and the goals.
 // Usage: bench_history [history file]: a file that exists is measured instead of a generated one;
 // otherwise the generated history is kept there (for bench/startup/run.sh, and later runs).
+#include "../support/GeneratedHistory.h"
 #include "platform/history/HistoryDatabase.h"
 #include "platform/history/HistoryPeriods.h"
 #include "platform/history/THistoryStore.h"
@@ -19,76 +20,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <random>
 
 namespace {
 
 constexpr int Visits = 1000000;
-constexpr int SiteCount = 50000;
-constexpr int PagesPerSite = 1000;
-constexpr int Days = 20;
 constexpr int Recorded = 10000;
 constexpr int Runs = 7;
 constexpr int SearchLimit = 200;
-
-const char *const Words[] = {"新闻",    "天气",    "体育",     "财经",  "科技",   "教育",
-                             "旅游",    "美食",    "汽车",     "房产",  "健康",   "游戏",
-                             "音乐",    "电影",    "读书",     "地图",  "Linux",  "Qt",
-                             "browser", "release", "download", "forum", "manual", "weather",
-                             "market",  "video",   "photo",    "blog"};
-constexpr int WordCount = int(std::size(Words));
-
-// Popularity by rank as Zipf's law has it (weight 1 / rank^Exponent): a few sites and, within a
-// site, a few pages take most of the visits, as in real browsing.
-class Zipf
-{
-public:
-    Zipf(int Count, double Exponent)
-    {
-        double sum = 0;
-        for (int rank = 1; rank <= Count; ++rank)
-            m_cumulative.push_back(sum += 1.0 / std::pow(rank, Exponent));
-    }
-    int operator()(std::mt19937_64 &Random) const
-    {
-        const double pick = std::uniform_real_distribution<double>(0, m_cumulative.back())(Random);
-        return int(std::lower_bound(m_cumulative.begin(), m_cumulative.end(), pick)
-                   - m_cumulative.begin());
-    }
-
-private:
-    std::vector<double> m_cumulative;
-};
-
-class Generator
-{
-public:
-    HistoryVisit Next()
-    {
-        const int site = m_sites(m_random);
-        const int page = m_pages(m_random);
-        const QDateTime time = m_now.addMSecs(-std::uniform_int_distribution<qint64>(
-            0, qint64(Days) * 24 * 3600 * 1000 - 1)(m_random));
-        const QString host = QStringLiteral("www.site%1.example.cn").arg(site);
-        const QString title = QStringLiteral("%1%2 %3 - 站点 %4")
-                                  .arg(QString::fromUtf8(Words[(site + page) % WordCount]),
-                                       QString::fromUtf8(Words[(site * 7 + page * 3) % WordCount]))
-                                  .arg(page)
-                                  .arg(site);
-        return {QStringLiteral("https://%1/p/%2.html").arg(host).arg(page), host, title,
-                time.toMSecsSinceEpoch(), time.date().toJulianDay()};
-    }
-
-private:
-    std::mt19937_64 m_random{20240110};
-    Zipf m_sites{SiteCount, 1.0};
-    Zipf m_pages{PagesPerSite, 1.2};
-    // Visits end a minute ago, so that none falls after the store's "now".
-    QDateTime m_now = QDateTime::currentDateTime().addSecs(-60);
-};
 
 double Milliseconds(const std::function<void()> &Work)
 {
@@ -131,18 +71,6 @@ bool Report(const char *What, const Figures &Result, std::size_t Rows, bool Leve
     std::printf("%-34s %8.2f ms   bare %8.2f ms   ratio %5.2f   %6zu rows   %s\n", What,
                 Result.ours, Result.plain, ratio, Rows, met ? "goal met" : "GOAL MISSED");
     return met;
-}
-
-void Fill(const QString &Path, Generator &Source)
-{
-    HistoryDatabase db;
-    if (db.Open(Path, HistoryDatabase::Role::Writer) != HistoryDatabase::Status::Ok)
-        qFatal("cannot make the history: %s", qPrintable(db.ErrorText()));
-    db.Begin();
-    for (int i = 0; i < Visits; ++i)
-        db.AddVisit(Source.Next());
-    if (!db.Commit())
-        qFatal("cannot fill the history: %s", qPrintable(db.ErrorText()));
 }
 
 qint64 Count(sqlite3 *Db, const char *Sql)
@@ -220,10 +148,11 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     const QString ours = folder.filePath(QStringLiteral("ours.sqlite"));
     const QString plain = folder.filePath(QStringLiteral("plain.sqlite"));
-    Generator generator;
+    GeneratedHistory::TGenerator generator;
     std::printf("%d visits over %d sites in the last %d days (Zipf-like popularity: sites "
                 "1/rank, pages within a site 1/rank^1.2 of %d)\n",
-                Visits, SiteCount, Days, PagesPerSite);
+                Visits, GeneratedHistory::SiteCount, GeneratedHistory::Days,
+                GeneratedHistory::PagesPerSite);
     std::fflush(stdout);
     const QString kept = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!kept.isEmpty() && QFile::exists(kept)) {
@@ -234,7 +163,8 @@ int main(int argc, char *argv[])
             qFatal("cannot copy the kept history");
         std::printf("measured on the kept history %s\n", argv[1]);
     } else {
-        const double filled = Milliseconds([&] { Fill(ours, generator); });
+        const double filled =
+            Milliseconds([&] { GeneratedHistory::Fill(ours, generator, Visits); });
         std::printf("generated in %.0f s\n", filled / 1000);
         if (!kept.isEmpty() && !QFile::copy(ours, kept))
             qFatal("cannot keep the history at %s", argv[1]);
@@ -253,7 +183,7 @@ int main(int argc, char *argv[])
 
     // The store's clock tells each recorded visit its generated time, and "now" otherwise.
     QDateTime clock = QDateTime::currentDateTime();
-    THistoryStore store(ours, Days, [&clock] { return clock; });
+    THistoryStore store(ours, GeneratedHistory::Days, [&clock] { return clock; });
     store.Flush();
     bool met = true;
 

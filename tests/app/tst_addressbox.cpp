@@ -1,6 +1,8 @@
 #include "core/SearchServices.h"
 #include "platform/browser/TEmbeddedWB.h"
+#include "platform/controls/AddressSuggestionList.h"
 #include "platform/controls/TIEAddress.h"
+#include "platform/favorites/FavoritesFolder.h"
 #include "platform/shell/InternetSettings.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void enterLoadsWhatWasTyped_data();
     void enterLoadsWhatWasTyped();
     void aSuggestionLoadsOnlyWhenChosen();
+    void historyAndFavoritesAreSuggested();
     void escBringsBackThePagesAddress();
     void aNewBlankPageTakesTheTypedAddress();
     void addressesWithoutASchemeReachTheNetwork_data();
@@ -130,6 +133,47 @@ void TestAddressBox::aSuggestionLoadsOnlyWhenChosen()
     // Chosen once, loaded once.
     QTRY_COMPARE(PagesAskedFor(),
                  QStringList({QStringLiteral("/p/111"), QStringLiteral("/p/111")}));
+}
+
+void TestAddressBox::historyAndFavoritesAreSuggested()
+{
+    QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/1")));
+    QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/111")));
+    m_shell->History().Flush();
+    const QString favorite = Base() + QStringLiteral("/p/65");
+    QVERIFY(
+        !FavoritesFolder::AddShortcut(m_shell->FavoritesPath(), QStringLiteral("My page"), favorite)
+             .isEmpty());
+    QAbstractItemView *list = m_shell->AddressBox()->completer()->popup();
+    const auto rows = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex item = list->model()->index(row, 0);
+            shown.append(TAddressSuggestionList::SourceMark(AddressSuggestions::Source(
+                             item.data(TAddressSuggestionList::SourceRole).toInt()))
+                         + QLatin1Char(' ') + item.data(Qt::DisplayRole).toString());
+        }
+        return shown;
+    };
+
+    Press(Qt::Key_D, Qt::AltModifier);
+    Type(QStringLiteral("page"));
+    // The favorites are read when the first key comes, and join the list on show once read.
+    QTRY_COMPARE(rows(),
+                 (QStringList{QStringLiteral("收藏 My page"), QStringLiteral("历史 page /p/1"),
+                              QStringLiteral("历史 page /p/111")}));
+    QVERIFY(list->isVisible());
+    QCOMPARE(m_shell->AddressBox()->currentText(), QStringLiteral("page"));
+
+    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(Page()->GetPageUrl(), favorite);
+    QCOMPARE(m_shell->AddressBox()->currentText(), favorite);
+    QTRY_COMPARE(
+        PagesAskedFor(),
+        (QStringList{QStringLiteral("/p/1"), QStringLiteral("/p/111"), QStringLiteral("/p/65")}));
 }
 
 void TestAddressBox::escBringsBackThePagesAddress()

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void search_data();
     void search();
     void searchLimit();
+    void suggestionsReachBeyondTheRecentPages();
     void keepDays();
     void clear();
     void removedVisitsCannotBeReadBack_data();
@@ -280,6 +281,44 @@ void TestHistoryStore::searchLimit()
     QCOMPARE(Urls(store->Search(u"example"_s, 2)),
              (QStringList{u"http://p4.example/"_s, u"http://p3.example/"_s}));
     QCOMPARE(store->Search(u"页面"_s, 3).size(), 3);
+}
+
+void TestHistoryStore::suggestionsReachBeyondTheRecentPages()
+{
+    // More pages than the suggestions look through among the most visited and among the most
+    // recent: an old favourite page and an old page visited once must still be found.
+    constexpr int Unhurried = 60000;
+    auto store = Open();
+    const QDate today = m_now.date();
+    At(today.addDays(-30));
+    for (int i = 0; i < 40; ++i)
+        store->RecordVisit(QUrl(u"http://often.example/ab"_s), u"常去的页面"_s);
+    store->RecordVisit(QUrl(u"http://once.example/zebra"_s), u"Zebra crossing"_s);
+    for (int i = 0; i < 1500; ++i) {
+        At(today, QTime(0, 0).addSecs(i));
+        const QUrl url(u"http://filler%1.example/ab"_s.arg(i));
+        store->RecordVisit(url, u"页面 %1"_s.arg(i));
+        store->RecordVisit(url, u"页面 %1"_s.arg(i));
+    }
+    store->Flush();
+
+    QCOMPARE(Urls(store->Suggest({u"zebra"_s}, 5, Unhurried)),
+             QStringList{u"http://once.example/zebra"_s});
+    const QStringList often = Urls(store->Suggest({u"ab"_s}, 5, Unhurried));
+    QCOMPARE(often.first(), u"http://often.example/ab"_s);
+    QVERIFY2(often.contains(u"http://filler1499.example/ab"_s), qPrintable(often.join(u' ')));
+    QCOMPARE(Urls(store->Suggest({u"ZEBRA"_s, u"cr"_s}, 5, Unhurried)),
+             QStringList{u"http://once.example/zebra"_s});
+    QVERIFY(store->Suggest({u"zebra"_s, u"%"_s}, 5, Unhurried).isEmpty());
+
+    // Out of time, nothing is suggested, and the store reads on as before.
+    QSignalSpy problems(store.get(), &THistoryStore::ProblemFound);
+    QCOMPARE(Urls(store->Suggest({u"常去"_s}, 5, Unhurried)),
+             QStringList{u"http://often.example/ab"_s});
+    QVERIFY(store->Suggest({u"常去"_s}, 5, -1).isEmpty());
+    QCOMPARE(Urls(store->Search(u"zebra"_s, 5)), QStringList{u"http://once.example/zebra"_s});
+    QVERIFY(store->IsAvailable());
+    QCOMPARE(problems.count(), 0);
 }
 
 void TestHistoryStore::keepDays()

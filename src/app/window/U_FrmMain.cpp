@@ -19,6 +19,7 @@
 #include "app/menus/MainMenus.h"
 #include "app/menus/TUndoMenu.h"
 #include "app/pages/PageList.h"
+#include "app/window/AddressSuggestionSource.h"
 #include "app/window/AfterFirstPage.h"
 #include "app/window/CrashRecovery.h"
 #include "app/window/MainBars.h"
@@ -134,6 +135,7 @@ void TFrmMain::CreatePageListAndCommands()
             ShowCaptionOf(Page);
     });
     new TKeyboardCommands(this, m_commands, *m_pages, PageControl, cobAddress);
+    new TAddressSuggestionSource(*cobAddress, m_services.history, m_services.favoritesPath, this);
     connect(m_siteButton, &QToolButton::clicked, this,
             [this] { ErrorReport::Guard([this] { m_navigation->VisitSite(); }); });
     if (m_services.history)

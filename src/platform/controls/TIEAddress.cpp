@@ -1,5 +1,7 @@
 #include "platform/controls/TIEAddress.h"
 
+#include "platform/controls/AddressSuggestionList.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFocusEvent>
@@ -7,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTimer>
 
-TIEAddress::TIEAddress(QWidget *parent) : QComboBox(parent)
+TIEAddress::TIEAddress(QWidget *parent)
+    : QComboBox(parent), m_suggestionList(new TAddressSuggestionList(this))
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -19,9 +23,49 @@ TIEAddress::TIEAddress(QWidget *parent) : QComboBox(parent)
     // edit field loses the focus; only Enter and the list confirm an address here.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     // Suggestions are offered in a list and taken only when chosen: an inline completion would
-    // change what Enter loads behind the typist's back.
-    completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // change what Enter loads behind the typist's back. The list is given to the edit field
+    // alone: the combo box would look each chosen row up among its own.
+    lineEdit()->setCompleter(m_suggestionList);
+    m_suggestionList->setWidget(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TIEAddress::Suggest);
+    connect(m_suggestionList, qOverload<const QString &>(&QCompleter::activated), this,
+            &TIEAddress::Choose);
     connect(this, &QComboBox::activated, this, [this](int index) { Confirm(itemText(index)); });
+}
+
+void TIEAddress::RefreshSuggestions()
+{
+    if (IsBeingEdited())
+        Suggest(currentText());
+}
+
+void TIEAddress::Suggest(const QString &Text)
+{
+    QList<AddressSuggestions::Suggestion> candidates = TypedAddresses();
+    const QStringList words = AddressSuggestions::Words(Text);
+    if (m_suggestionHandler && !words.isEmpty())
+        candidates += m_suggestionHandler(words);
+    m_suggestionList->SetSuggestions(AddressSuggestions::Rank(
+        Text, candidates, QDateTime::currentDateTimeUtc(), MaxSuggestions));
+    m_suggestionList->complete();
+}
+
+QList<AddressSuggestions::Suggestion> TIEAddress::TypedAddresses() const
+{
+    QList<AddressSuggestions::Suggestion> typed;
+    for (int i = 0; i < count(); ++i)
+        typed.append({AddressSuggestions::Source::Typed, QString(), itemText(i), 0, QDateTime()});
+    return typed;
+}
+
+void TIEAddress::Choose(const QString &Address)
+{
+    // Enter on a row reaches the box right after the list reports it; a click does not.
+    m_chosen = Address;
+    QTimer::singleShot(0, this, [this] {
+        if (const QString chosen = m_chosen; !chosen.isEmpty())
+            Confirm(chosen);
+    });
 }
 
 void TIEAddress::SetCurrentAddress(const QString &Address)
@@ -68,7 +112,7 @@ void TIEAddress::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         // The edit field already holds a suggestion picked with the arrow keys; closing the list
         // first keeps the completer from confirming it a second time.
-        completer()->popup()->hide();
+        m_suggestionList->popup()->hide();
         ConfirmEditText();
         event->accept();
         return;
@@ -87,7 +131,7 @@ void TIEAddress::keyPressEvent(QKeyEvent *event)
 
 void TIEAddress::RevertEdit()
 {
-    completer()->popup()->hide();
+    m_suggestionList->popup()->hide();
     setEditText(m_currentAddress);
     lineEdit()->setModified(false);
     lineEdit()->selectAll();
@@ -110,6 +154,7 @@ void TIEAddress::focusInEvent(QFocusEvent *event)
 
 void TIEAddress::Confirm(const QString &Address)
 {
+    m_chosen.clear();
     RememberTyped(Address);
     m_currentAddress = Address;
     setEditText(Address);

@@ -1,19 +1,28 @@
 #pragma once
 
+#include "core/AddressSuggestions.h"
+
 #include <QComboBox>
 
+#include <functional>
+
 class QLabel;
+class TAddressSuggestionList;
 
 // The address box: an editable list of typed addresses with a current address of its own.
-// Typing changes only the visible text; Enter or a pick from the list confirms an address, makes
-// it current and raises UrlSelected; Esc brings the current address back. The list lives for one
-// run and is written nowhere.
+// Typing changes only the visible text and opens a list of suggestions under it; Enter or a pick
+// from either list confirms an address, makes it current and raises UrlSelected; Esc brings the
+// current address back. The typed addresses live for one run and are written nowhere.
 class TIEAddress : public QComboBox
 {
     Q_OBJECT
 
 public:
     static constexpr int MaxTypedAddresses = 25;
+    static constexpr int MaxSuggestions = 10;
+    // The suggestions beside the typed addresses for what is typed, split into words.
+    using TSuggestionHandler =
+        std::function<QList<AddressSuggestions::Suggestion>(const QStringList &Words)>;
 
     explicit TIEAddress(QWidget *parent = nullptr);
 
@@ -24,6 +33,12 @@ public:
     void SetLabel(QLabel *Label);
     // Confirms what the edit field shows, as Enter does.
     void ConfirmEditText() { Confirm(currentText()); }
+    void SetSuggestionHandler(TSuggestionHandler Handler)
+    {
+        m_suggestionHandler = std::move(Handler);
+    }
+    // The suggestions for what is being typed again, as their sources changed.
+    void RefreshSuggestions();
 
 Q_SIGNALS:
     void UrlSelected(const QString &Url);
@@ -36,6 +51,9 @@ protected:
 
 private:
     void Confirm(const QString &Address);
+    void Suggest(const QString &Text);
+    void Choose(const QString &Address);
+    QList<AddressSuggestions::Suggestion> TypedAddresses() const;
     void RememberTyped(const QString &Address);
     void RevertEdit();
     // The text differs from the current address because the user changed it.
@@ -43,4 +61,8 @@ private:
     bool IsBeingEdited() const;
 
     QString m_currentAddress;
+    TAddressSuggestionList *m_suggestionList;
+    TSuggestionHandler m_suggestionHandler;
+    // A suggestion chosen from the list, confirmed unless Enter confirms it first.
+    QString m_chosen;
 };

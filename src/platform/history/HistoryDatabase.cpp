@@ -3,6 +3,7 @@
 #include "core/FileModes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -20,6 +21,7 @@ CREATE TABLE IF NOT EXISTS pages(id INTEGER PRIMARY KEY, url TEXT NOT NULL UNIQU
     last_visit INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS pages_by_time ON pages(last_visit);
 CREATE INDEX IF NOT EXISTS pages_by_site ON pages(site_id);
+CREATE INDEX IF NOT EXISTS pages_by_visits ON pages(visit_count);
 CREATE TABLE IF NOT EXISTS site_days(day INTEGER NOT NULL, host TEXT NOT NULL,
     last_visit INTEGER NOT NULL, PRIMARY KEY(day, host)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS site_weeks(week INTEGER NOT NULL, host TEXT NOT NULL,
@@ -124,12 +126,28 @@ const char *const SearchRecent =
     "coalesce((SELECT last_visit FROM pages ORDER BY last_visit DESC LIMIT 1 OFFSET 19999), 0)";
 const char *const SearchWord = " AND (p.title LIKE ? ESCAPE '\\' OR p.url LIKE ? ESCAPE '\\')";
 const char *const SearchTail = " ORDER BY p.last_visit DESC LIMIT ?";
+// The address box's suggestions come from three small sets of pages, so that a keystroke never
+// waits for the whole history: the most visited, the most recently visited, and the newest that
+// the index finds, which takes longest and so comes last.
+const char *const SuggestPopular =
+    "SELECT p.url, p.title, p.last_visit, p.visit_count FROM "
+    "(SELECT * FROM pages ORDER BY visit_count DESC LIMIT 1000) p WHERE 1";
+const char *const SuggestRecent =
+    "SELECT p.url, p.title, p.last_visit, p.visit_count FROM "
+    "(SELECT * FROM pages ORDER BY last_visit DESC LIMIT 1000) p WHERE 1";
+const char *const SuggestIndexed =
+    "SELECT p.url, p.title, p.last_visit, p.visit_count FROM pages p WHERE p.id IN "
+    "(SELECT rowid FROM page_text WHERE page_text MATCH ? ORDER BY rowid DESC LIMIT 200)";
+const char *const SuggestTail = " LIMIT ?";
 
 } // namespace HistorySql
 
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
+// How often a suggestion's statements look at the time, in steps of SQLite's machine: a few
+// hundredths of a millisecond.
+constexpr int SuggestProgressSteps = 1000;
 
 bool Indexable(const QString &Word)
 {
@@ -490,22 +508,72 @@ QByteArray HistoryDatabase::SearchStatement(const QStringList &Words, QStringLis
     QByteArray sql = indexed.isEmpty() ? HistorySql::SearchRecent : HistorySql::SearchIndexed;
     if (!indexed.isEmpty())
         Values->append(MatchExpression(indexed));
-    for (const QString &word : std::as_const(others)) {
-        sql += HistorySql::SearchWord;
-        *Values << LikePattern(word) << LikePattern(word);
-    }
-    return sql + HistorySql::SearchTail;
+    return sql + WordConditions(others, Values) + HistorySql::SearchTail;
 }
 
 QList<History::Page> HistoryDatabase::Search(const QStringList &Words, int Limit)
 {
     QStringList values;
     const QByteArray sql = SearchStatement(Words, &values);
+    return ReadPages(sql, values, Limit);
+}
+
+QList<History::Page> HistoryDatabase::Suggest(const QStringList &Words, int Limit, int BudgetMs)
+{
+    // A pool that runs past the time given is stopped and gives nothing; those before it stand.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto stop = [&] { return elapsed.elapsed() > BudgetMs; };
+    sqlite3_progress_handler(
+        m_db, SuggestProgressSteps,
+        [](void *Stop) { return (*static_cast<decltype(stop) *>(Stop))() ? 1 : 0; },
+        const_cast<void *>(static_cast<const void *>(&stop)));
+    QList<History::Page> pages = SuggestFromPools(Words, Limit);
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    if (stop())
+        TakeStatus(); // stopped on time, which is no fault of the file
+    return pages;
+}
+
+QList<History::Page> HistoryDatabase::SuggestFromPools(const QStringList &Words, int Limit)
+{
+    QList<History::Page> pages;
+    for (const char *pool : {HistorySql::SuggestPopular, HistorySql::SuggestRecent}) {
+        QStringList values;
+        const QByteArray sql = pool + WordConditions(Words, &values) + HistorySql::SuggestTail;
+        pages += ReadPages(sql, values, Limit);
+    }
+    QStringList indexed;
+    QStringList others;
+    for (const QString &word : Words)
+        (Indexable(word) ? indexed : others).append(word);
+    if (!indexed.isEmpty()) {
+        QStringList values(MatchExpression(indexed));
+        const QByteArray sql =
+            HistorySql::SuggestIndexed + WordConditions(others, &values) + HistorySql::SuggestTail;
+        pages += ReadPages(sql, values, Limit);
+    }
+    return pages;
+}
+
+QByteArray HistoryDatabase::WordConditions(const QStringList &Words, QStringList *Values)
+{
+    QByteArray sql;
+    for (const QString &word : Words) {
+        sql += HistorySql::SearchWord;
+        *Values << LikePattern(word) << LikePattern(word);
+    }
+    return sql;
+}
+
+QList<History::Page> HistoryDatabase::ReadPages(const QByteArray &Sql, const QStringList &Values,
+                                                int Limit)
+{
     sqlite3_stmt *statement = nullptr;
-    if (!Check(sqlite3_prepare_v2(m_db, sql.constData(), -1, &statement, nullptr)))
+    if (!Check(sqlite3_prepare_v2(m_db, Sql.constData(), -1, &statement, nullptr)))
         return {};
     Query query(*this, statement, true);
-    for (const QString &value : std::as_const(values))
+    for (const QString &value : Values)
         query.Bind(value);
     query.Bind(Limit);
     return ReadPages(query);

@@ -36,6 +36,10 @@ extern const char *const SearchIndexed;
 extern const char *const SearchRecent;
 extern const char *const SearchWord;
 extern const char *const SearchTail;
+extern const char *const SuggestPopular;
+extern const char *const SuggestRecent;
+extern const char *const SuggestIndexed;
+extern const char *const SuggestTail;
 } // namespace HistorySql
 
 // One visit as it is written: the local day and the time (milliseconds since the epoch) are
@@ -90,6 +94,11 @@ public:
     QList<History::Site> Sites(qint64 FirstDay, qint64 LastDay);
     QList<History::Page> Pages(qint64 FirstDay, qint64 LastDay, const QString &Host);
     QList<History::Page> Search(const QStringList &Words, int Limit);
+    // Pages that hold every one of the words, for the address box to rank: up to Limit of each
+    // of the most visited, the most recently visited and the newest the index finds, so that a
+    // large history answers within a keystroke; what is not found within BudgetMs is left out.
+    // A page may come more than once.
+    QList<History::Page> Suggest(const QStringList &Words, int Limit, int BudgetMs);
 
     // The statements that read the sites, and a site's pages, of the days from FirstDay to LastDay.
     static const char *SitesStatement(qint64 FirstDay, qint64 LastDay);
@@ -109,6 +118,10 @@ private:
     static qint64 WeekOf(qint64 Day);
     static bool IsWeek(qint64 FirstDay, qint64 LastDay);
     QList<History::Page> ReadPages(Query &Rows);
+    QList<History::Page> SuggestFromPools(const QStringList &Words, int Limit);
+    QList<History::Page> ReadPages(const QByteArray &Sql, const QStringList &Values, int Limit);
+    // A condition for each word, that the title or the address holds it, and its values.
+    static QByteArray WordConditions(const QStringList &Words, QStringList *Values);
 
     sqlite3 *m_db = nullptr;
     std::map<const char *, sqlite3_stmt *> m_statements;

@@ -461,3 +461,11 @@ QList<History::Page> THistoryStore::Search(const QString &Words, int Limit)
         return {};
     return Read<QList<History::Page>>([&](HistoryDatabase &Db) { return Db.Search(words, Limit); });
 }
+
+QList<History::Page> THistoryStore::Suggest(const QStringList &Words, int Limit, int BudgetMs)
+{
+    if (Words.isEmpty() || Limit <= 0)
+        return {};
+    return Read<QList<History::Page>>(
+        [&](HistoryDatabase &Db) { return Db.Suggest(Words, Limit, BudgetMs); });
+}

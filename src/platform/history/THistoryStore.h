@@ -3,6 +3,8 @@
 #include "interfaces/IHistoryRecorder.h"
 #include "platform/history/HistorySource.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -35,6 +37,8 @@ public:
     QList<History::Site> Sites(const History::Period &Period) override;
     QList<History::Page> Pages(const History::Period &Period, const QString &Host) override;
     QList<History::Page> Search(const QString &Words, int Limit) override;
+    // Candidates for the address box: see HistoryDatabase::Suggest.
+    QList<History::Page> Suggest(const QStringList &Words, int Limit, int BudgetMs);
 
     // Returns once everything reported so far is written (or dropped, when the store is
     // unavailable).

@@ -1,0 +1,36 @@
+#include "app/window/AddressSuggestionSource.h"
+
+#include "platform/controls/TIEAddress.h"
+#include "platform/history/THistoryStore.h"
+
+namespace {
+// Candidates taken from each source, enough for the ranking to find the best few.
+constexpr int CandidatesPerSource = 30;
+// The history's share of a keystroke, which must be shown within a frame with the favorites'
+// and the list's painting.
+constexpr int HistoryBudgetMs = 6;
+} // namespace
+
+TAddressSuggestionSource::TAddressSuggestionSource(TIEAddress &Box, THistoryStore *History,
+                                                   const QString &FavoritesPath, QObject *parent)
+    : QObject(parent), m_history(History), m_favorites(FavoritesPath)
+{
+    Box.SetSuggestionHandler([this](const QStringList &Words) { return Candidates(Words); });
+    connect(&m_favorites, &TFavoritesIndex::Changed, &Box, &TIEAddress::RefreshSuggestions);
+}
+
+QList<AddressSuggestions::Suggestion> TAddressSuggestionSource::Candidates(const QStringList &Words)
+{
+    using AddressSuggestions::Source;
+    QList<AddressSuggestions::Suggestion> candidates;
+    for (const TFavoritesIndex::Shortcut &shortcut :
+         m_favorites.Matching(Words, CandidatesPerSource))
+        candidates.append({Source::Favorite, shortcut.title, shortcut.url, 0, QDateTime()});
+    if (m_history) {
+        for (const History::Page &page :
+             m_history->Suggest(Words, CandidatesPerSource, HistoryBudgetMs))
+            candidates.append(
+                {Source::History, page.title, page.url, page.visitCount, page.lastVisit});
+    }
+    return candidates;
+}
