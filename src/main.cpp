@@ -6,6 +6,7 @@
 #include "platform/browser/BrowserProfile.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/history/THistoryStore.h"
+#include "platform/notifications/DesktopNotifications.h"
 #include "platform/shell/EngineEnvironment.h"
 #include "platform/shell/InternetSettings.h"
 #include "platform/shell/SingleInstance.h"
@@ -65,9 +66,7 @@ bool HandedToTheRunningKorvani(int argc, char *argv[])
 void ShowRequestedPages(TFrmMain &Window, const QStringList &Addresses)
 {
     Window.OpenRequestedPages(Addresses);
-    Window.setWindowState(Window.windowState() & ~Qt::WindowMinimized);
-    Window.raise();
-    Window.activateWindow();
+    Window.BringToFront();
 }
 
 } // namespace
@@ -112,9 +111,10 @@ int main(int argc, char *argv[])
     InternetSettings settings(InternetSettings::DefaultFilePath());
     THistoryStore history(THistoryStore::DefaultPath(), settings.HistoryDays());
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    TDesktopNotifications notifications(QDBusConnection::sessionBus());
     TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
                       QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), &history,
-                      data + QStringLiteral("/open-pages")});
+                      data + QStringLiteral("/open-pages"), &notifications});
     FrmMain.SetStartPages(request.addresses);
     QObject::connect(
         &instance, &TSingleInstance::AddressesReceived, &FrmMain,

@@ -19,7 +19,8 @@ public:
           m_window({m_profile.Profile(), &UserConfig, &m_settings, FavoritesFolder::DefaultPath(),
                     QString(), &m_history,
                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                        + QStringLiteral("/open-pages")})
+                        + QStringLiteral("/open-pages"),
+                    nullptr})
     {
     }
 

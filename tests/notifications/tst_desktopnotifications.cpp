@@ -1,17 +1,15 @@
 #include "platform/notifications/DesktopNotifications.h"
 #include "support/LoopbackServer.h"
+#include "support/NotificationBus.h"
 #include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QImage>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -37,20 +35,6 @@ function notify(name, options) {
     shown[name] = notification;
 }
 </script>)";
-
-// What the service was asked to show, and the id it answered with.
-struct TNotified
-{
-    QString appName;
-    uint replacesId;
-    QString appIcon;
-    QString summary;
-    QString body;
-    QStringList actions;
-    QVariantMap hints;
-    int expireTimeout;
-    uint id;
-};
 
 // The lines written to the log while one lives, passed on to Qt Test as well.
 class TLogLines
@@ -79,76 +63,6 @@ private:
 
 } // namespace
 
-// The desktop's notification service, as much of it as a browser uses: it records what it is
-// asked and answers with ids of its own; the test plays the person through its signals.
-class TNotificationService : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    explicit TNotificationService(const QDBusConnection &Bus) : m_bus(Bus) { }
-
-    void SetCapabilities(const QStringList &Capabilities) { m_capabilities = Capabilities; }
-    // Notify's answers wait for LetAnswersGo.
-    void HoldAnswers() { m_holdsAnswers = true; }
-    void LetAnswersGo()
-    {
-        for (const QDBusMessage &answer : std::exchange(m_heldAnswers, {}))
-            m_bus.send(answer);
-    }
-    // Notify answers with an error.
-    void Refuse(bool Refuses) { m_refuses = Refuses; }
-    const QList<TNotified> &Notified() const { return m_notified; }
-    // What CloseNotification was given.
-    const QList<uint> &Closed() const { return m_closed; }
-
-    void Choose(uint Id, const QString &Action) { Q_EMIT ActionInvoked(Id, Action); }
-    void Dismiss(uint Id) { Q_EMIT NotificationClosed(Id, DismissedByUser); }
-
-public Q_SLOTS:
-    QStringList GetCapabilities() { return m_capabilities; }
-    uint Notify(const QString &AppName, uint ReplacesId, const QString &AppIcon,
-                const QString &Summary, const QString &Body, const QStringList &Actions,
-                const QVariantMap &Hints, int ExpireTimeout)
-    {
-        const uint id = ReplacesId ? ReplacesId : ++m_lastId;
-        m_notified.append(TNotified{AppName, ReplacesId, AppIcon, Summary, Body, Actions, Hints,
-                                    ExpireTimeout, id});
-        if (m_refuses) {
-            sendErrorReply(QDBusError::Failed, QStringLiteral("not now"));
-        } else if (m_holdsAnswers) {
-            setDelayedReply(true);
-            m_heldAnswers.append(message().createReply(QVariant::fromValue(id)));
-        }
-        return id;
-    }
-    void CloseNotification(uint Id)
-    {
-        m_closed.append(Id);
-        // As desktop services do: the closing is signalled, whoever asked for it.
-        Q_EMIT NotificationClosed(Id, ClosedByCall);
-    }
-
-Q_SIGNALS:
-    void ActionInvoked(uint Id, const QString &Action);
-    void NotificationClosed(uint Id, uint Reason);
-
-private:
-    static constexpr uint DismissedByUser = 2;
-    static constexpr uint ClosedByCall = 3;
-
-    QDBusConnection m_bus;
-    QStringList m_capabilities{QStringLiteral("body"), QStringLiteral("body-markup"),
-                               QStringLiteral("actions")};
-    bool m_holdsAnswers = false;
-    bool m_refuses = false;
-    QList<QDBusMessage> m_heldAnswers;
-    QList<TNotified> m_notified;
-    QList<uint> m_closed;
-    uint m_lastId = 0;
-};
-
 // Web pages' notifications on a desktop of the test's own: a dbus-daemon with the test's
 // notification service, and real pages from a loopback server that are allowed to notify.
 class TestDesktopNotifications : public QObject
@@ -159,7 +73,6 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void notificationReachesTheService_data();
     void notificationReachesTheService();
@@ -185,12 +98,11 @@ private:
     QString Notes() const { return m_page->title(); }
     uint LastId() const { return m_service->Notified().last().id; }
 
-    QTemporaryDir m_busFolder;
-    QProcess m_daemon;
+    TestSupport::TPrivateBus m_bus;
     QDBusConnection m_presenterBus{QString()};
     QDBusConnection m_serviceBus{QString()};
     LoopbackServer m_server;
-    std::unique_ptr<TNotificationService> m_service;
+    std::unique_ptr<TestSupport::TNotificationService> m_service;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<QWebEnginePage> m_page;
     std::unique_ptr<TDesktopNotifications> m_presenter;
@@ -198,29 +110,10 @@ private:
 
 bool TestDesktopNotifications::StartBus()
 {
-    const QString config = m_busFolder.filePath(QStringLiteral("bus.conf"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!m_bus.Start())
         return false;
-    // No service folders: nothing is started on the bus but what the test puts there.
-    file.write(QStringLiteral("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                              "<auth>EXTERNAL</auth><policy context=\"default\">"
-                              "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                              "<allow own=\"*\"/>"
-                              "</policy></busconfig>")
-                   .arg(m_busFolder.path())
-                   .toUtf8());
-    file.close();
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address")});
-    if (!TestSupport::WaitUntil([this] { return m_daemon.canReadLine(); }, 10000))
-        return false;
-    const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    // Anything in this process that looks for the session bus finds this one.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-    m_presenterBus = QDBusConnection::connectToBus(address, QStringLiteral("presenter"));
-    m_serviceBus = QDBusConnection::connectToBus(address, QStringLiteral("service"));
+    m_presenterBus = m_bus.Connect(QStringLiteral("presenter"));
+    m_serviceBus = m_bus.Connect(QStringLiteral("service"));
     return m_presenterBus.isConnected() && m_serviceBus.isConnected();
 }
 
@@ -241,8 +134,7 @@ bool TestDesktopNotifications::CatchUp()
 
 void TestDesktopNotifications::initTestCase()
 {
-    QVERIFY(m_busFolder.isValid());
-    QVERIFY2(StartBus(), qPrintable(m_daemon.errorString()));
+    QVERIFY2(StartBus(), qPrintable(m_bus.Problem()));
     m_server.AddRoute(QStringLiteral("/"), "text/html; charset=utf-8", PageHtml);
     // Red and blue in two corners of three by two, see-through elsewhere.
     QImage icon(3, 2, QImage::Format_ARGB32);
@@ -257,7 +149,7 @@ void TestDesktopNotifications::initTestCase()
 
 void TestDesktopNotifications::init()
 {
-    m_service = std::make_unique<TNotificationService>(m_serviceBus);
+    m_service = std::make_unique<TestSupport::TNotificationService>(m_serviceBus);
     QVERIFY(m_serviceBus.registerObject(ServicePath, m_service.get(),
                                         QDBusConnection::ExportAllSlots
                                             | QDBusConnection::ExportAllSignals));
@@ -296,14 +188,6 @@ void TestDesktopNotifications::cleanup()
     m_service.reset();
 }
 
-void TestDesktopNotifications::cleanupTestCase()
-{
-    QDBusConnection::disconnectFromBus(QStringLiteral("presenter"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("service"));
-    m_daemon.kill();
-    m_daemon.waitForFinished();
-}
-
 void TestDesktopNotifications::notificationReachesTheService_data()
 {
     QTest::addColumn<QStringList>("capabilities");
@@ -329,7 +213,7 @@ void TestDesktopNotifications::notificationReachesTheService()
     // Shown once the service has given its id.
     QTRY_COMPARE(Notes(), QStringLiteral("show a"));
     QCOMPARE(m_service->Notified().size(), 1);
-    const TNotified &notified = m_service->Notified().first();
+    const TestSupport::TNotified &notified = m_service->Notified().first();
     QCOMPARE(notified.appName, QStringLiteral("Korvani"));
     QCOMPARE(notified.replacesId, 0u);
     QCOMPARE(notified.appIcon, QStringLiteral("org.korvani.korvani"));

@@ -45,8 +45,9 @@ bool Ready(bool Done, const char *Problem)
 }
 } // namespace
 
-ShellFixture::ShellFixture(const QString &favoritesPath)
-    : m_settings(m_files.filePath(QStringLiteral("internet.ini"))),
+ShellFixture::ShellFixture(const QString &favoritesPath, TDesktopNotifications *notifications)
+    : m_notifications(notifications),
+      m_settings(m_files.filePath(QStringLiteral("internet.ini"))),
       m_favoritesPath(favoritesPath.isEmpty() ? m_files.filePath(QStringLiteral("Favorites"))
                                               : favoritesPath),
       m_history(std::make_unique<THistoryStore>(
@@ -74,9 +75,9 @@ ShellFixture::ShellFixture(const QString &favoritesPath)
 
 TShellServices ShellFixture::Services()
 {
-    return TShellServices{m_profile->Profile(), &m_config,     &m_settings,
-                          FavoritesPath(),      DesktopPath(), m_history.get(),
-                          OpenPagesRecordPath()};
+    return TShellServices{m_profile->Profile(),  &m_config,      &m_settings,
+                          FavoritesPath(),       DesktopPath(),  m_history.get(),
+                          OpenPagesRecordPath(), m_notifications};
 }
 
 ShellFixture::~ShellFixture()

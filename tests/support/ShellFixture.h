@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class TDesktopNotifications;
 class TEmbeddedWB;
 class TGauge;
 class TIEAddress;
@@ -26,8 +27,10 @@ class QWebEngineUrlRequestInterceptor;
 class ShellFixture
 {
 public:
-    // FavoritesPath empty: a favorites folder in the fixture's own temporary folder.
-    explicit ShellFixture(const QString &favoritesPath = QString());
+    // FavoritesPath empty: a favorites folder in the fixture's own temporary folder. Without
+    // Notifications, the pages' notifications are shown nowhere.
+    explicit ShellFixture(const QString &favoritesPath = QString(),
+                          TDesktopNotifications *notifications = nullptr);
     ~ShellFixture();
 
     TFrmMain &Main() { return *m_main; }
@@ -71,6 +74,7 @@ public:
     static QVariant RunScript(TFrmWeb *page, const QString &script);
 
 private:
+    TDesktopNotifications *m_notifications;
     QTemporaryDir m_files;
     InternetSettings m_settings;
     TUserConfig m_config;

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QUrl>
 
 TPageList::TPageList(IMainUiHandler *UiHandler, const TPageHost &Host, TPageTabStrip *PageControl,
                      TUndoMenu *UndoMenu, QObject *parent)
@@ -62,6 +63,23 @@ int TPageList::Count() const
 TFrmWeb *TPageList::PageOfTab(int Index) const
 {
     return static_cast<TFrmWeb *>(PageControl->Page(Index));
+}
+
+TFrmWeb *TPageList::PageOfOrigin(const QUrl &Origin) const
+{
+    const auto ofOrigin = [&Origin](TFrmWeb *Page) {
+        const QUrl shown(Page->GetPageUrl());
+        const int defaultPort = shown.scheme() == QLatin1String("https") ? 443 : 80;
+        return shown.scheme() == Origin.scheme() && shown.host() == Origin.host()
+            && shown.port(defaultPort) == Origin.port(defaultPort);
+    };
+    if (TFrmWeb *active = ActivePage(); active && ofOrigin(active))
+        return active;
+    for (int i = 0; i < Count(); ++i) {
+        if (ofOrigin(PageOfTab(i)))
+            return PageOfTab(i);
+    }
+    return nullptr;
 }
 
 QList<TFrmWeb *> TPageList::PagesInClosingOrder() const

@@ -36,6 +36,9 @@ public:
     int ShownPageCount() const;
     int Count() const;
     TFrmWeb *PageOfTab(int Index) const;
+    // The page in front if it shows a document of Origin (scheme, host and port), else the first
+    // such page in tab order; null when none does.
+    TFrmWeb *PageOfOrigin(const QUrl &Origin) const;
 
     // Shown pages from the last child on, then the background pages in tab order: the order in
     // which closing all of them takes them.

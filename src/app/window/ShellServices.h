@@ -4,6 +4,7 @@
 
 class InternetSettings;
 class QWebEngineProfile;
+class TDesktopNotifications;
 class THistoryStore;
 class TUserConfig;
 
@@ -21,4 +22,6 @@ struct TShellServices
     THistoryStore *history = nullptr;
     // The record of the open pages that survives a crash; empty for none.
     QString openPagesRecord;
+    // Shows the pages' notifications on the desktop; none keeps them off it.
+    TDesktopNotifications *notifications = nullptr;
 };

@@ -29,6 +29,7 @@
 #include "platform/controls/TNoticeBar.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/history/THistoryStore.h"
+#include "platform/notifications/DesktopNotifications.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QAction>
@@ -136,6 +137,11 @@ void TFrmMain::CreatePageListAndCommands()
     });
     new TKeyboardCommands(this, m_commands, *m_pages, PageControl, cobAddress);
     new TAddressSuggestionSource(*cobAddress, m_services.history, m_services.favoritesPath, this);
+    if (m_services.notifications) {
+        m_services.notifications->PresentFor(m_services.profile);
+        connect(m_services.notifications, &TDesktopNotifications::Clicked, this,
+                &TFrmMain::ShowNotifyingPage);
+    }
     connect(m_siteButton, &QToolButton::clicked, this,
             [this] { ErrorReport::Guard([this] { m_navigation->VisitSite(); }); });
     if (m_services.history)
@@ -250,6 +256,20 @@ void TFrmMain::CreateStatusBar()
 }
 
 // --- pages -----------------------------------------------------------------------------------
+
+void TFrmMain::BringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
+void TFrmMain::ShowNotifyingPage(const QUrl &Origin)
+{
+    if (TFrmWeb *page = m_pages->PageOfOrigin(Origin))
+        page->ActivatePage();
+    BringToFront();
+}
 
 void TFrmMain::OpenRequestedPages(const QStringList &Addresses)
 {

@@ -64,6 +64,8 @@ public:
 
     TFrmWeb *ActivePage() const;
     int ShownPageCount() const;
+    // Un-minimizes the window and asks for it in front of the others, with the keyboard.
+    void BringToFront();
     IPageUndoList *UndoList() const;
     TFavoritesMenu *FavoritesMenu() const;
 
@@ -104,6 +106,8 @@ private:
     void ShowCaptionOf(TFrmWeb *Page);
     void ShowNoPage();
     void RefuseOutsideScripts(int Count);
+    // A page's notification was clicked: its page comes in front, and the window with it.
+    void ShowNotifyingPage(const QUrl &Origin);
 
     TShellServices m_services;
     TCommands m_commands;

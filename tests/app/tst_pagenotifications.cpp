@@ -1,0 +1,114 @@
+#include "platform/notifications/DesktopNotifications.h"
+#include "support/LoopbackServer.h"
+#include "support/ModalAnswers.h"
+#include "support/NotificationBus.h"
+#include "support/ShellFixture.h"
+#include "support/TestMain.h"
+
+#include <QDBusConnection>
+
+// A site's notification in the real main window, on a desktop of the test's own: a private bus
+// with the test's notification service. The person allows the site in the window's own question,
+// and clicks the notification on the desktop.
+class TestPageNotifications : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void clickBringsTheNotifyingPageToTheFront();
+
+private:
+    TFrmWeb *OpenAt(const QString &Host);
+
+    TestSupport::TPrivateBus m_bus;
+    QDBusConnection m_presenterBus{QString()};
+    QDBusConnection m_serviceBus{QString()};
+    LoopbackServer m_server;
+    std::unique_ptr<TestSupport::TNotificationService> m_service;
+    std::unique_ptr<TDesktopNotifications> m_notifications;
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+namespace {
+const QString ServiceName = QStringLiteral("org.freedesktop.Notifications");
+} // namespace
+
+void TestPageNotifications::initTestCase()
+{
+    QVERIFY2(m_bus.Start(), qPrintable(m_bus.Problem()));
+    m_presenterBus = m_bus.Connect(QStringLiteral("presenter"));
+    m_serviceBus = m_bus.Connect(QStringLiteral("service"));
+    QVERIFY(m_presenterBus.isConnected() && m_serviceBus.isConnected());
+    m_server.AddRoute(QStringLiteral("/"), "text/html; charset=utf-8",
+                      "<title>邮件</title><script>function notify() {"
+                      "  const n = new Notification('新邮件', {body: '来自同事'});"
+                      "  n.onclick = () => document.title = 'clicked';"
+                      "}</script>");
+}
+
+void TestPageNotifications::init()
+{
+    m_service = std::make_unique<TestSupport::TNotificationService>(m_serviceBus);
+    QVERIFY(m_serviceBus.registerObject(
+        QStringLiteral("/org/freedesktop/Notifications"), m_service.get(),
+        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    QVERIFY(m_serviceBus.registerService(ServiceName));
+    m_notifications = std::make_unique<TDesktopNotifications>(m_presenterBus);
+    m_shell = std::make_unique<ShellFixture>(QString(), m_notifications.get());
+}
+
+void TestPageNotifications::cleanup()
+{
+    m_shell.reset();
+    m_notifications.reset();
+    m_serviceBus.unregisterService(ServiceName);
+    m_serviceBus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    m_service.reset();
+    QCOMPARE(TestSupport::TakeErrorReports(), QStringList());
+}
+
+TFrmWeb *TestPageNotifications::OpenAt(const QString &Host)
+{
+    TFrmWeb *page = m_shell->Main().OpenPage(QStringLiteral("about:blank"), true);
+    const QString url = QStringLiteral("http://%1:%2/").arg(Host).arg(m_server.serverPort());
+    return page && ShellFixture::LoadAndWait(page, url) ? page : nullptr;
+}
+
+void TestPageNotifications::clickBringsTheNotifyingPageToTheFront()
+{
+    TFrmWeb *mail = OpenAt(QStringLiteral("127.0.0.1"));
+    QVERIFY(mail);
+    {
+        TestSupport::ModalAnswers allow(
+            {[](QWidget *Modal) { TestSupport::ClickButton(Modal, QStringLiteral("允许")); }});
+        ShellFixture::RunScript(
+            mail, QStringLiteral("Notification.requestPermission().then(r => document.title = r)"));
+        QTRY_COMPARE_WITH_TIMEOUT(mail->GetPageTitle(), QStringLiteral("granted"), 20000);
+    }
+    // Another site in front, and the window behind another one.
+    TFrmWeb *other = OpenAt(QStringLiteral("localhost"));
+    QVERIFY(other);
+    QCOMPARE(m_shell->Main().ActivePage(), other);
+    QWidget cover;
+    cover.show();
+    cover.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&cover));
+
+    ShellFixture::RunScript(mail, QStringLiteral("notify()"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->Notified().size(), 1, 20000);
+    QCOMPARE(m_service->Notified().first().summary, QStringLiteral("新邮件"));
+    QCOMPARE(m_service->Notified().first().body, QStringLiteral("来自同事"));
+    QCOMPARE(m_shell->Main().ActivePage(), other);
+
+    m_service->Choose(m_service->Notified().first().id, QStringLiteral("default"));
+    QTRY_COMPARE(m_shell->Main().ActivePage(), mail);
+    QTRY_COMPARE(mail->GetPageTitle(), QStringLiteral("clicked"));
+    QVERIFY(QTest::qWaitForWindowActive(&m_shell->Main()));
+}
+
+KORVANI_TEST_MAIN(TestPageNotifications)
+#include "tst_pagenotifications.moc"
