@@ -59,13 +59,20 @@ bool HandedToTheRunningKorvani(int argc, char *argv[])
         return false;
     const CommandLine::Request request = CommandLine::Parse(arguments, QDir::currentPath());
     return !request.finished
-        && TSingleInstance(TSingleInstance::DefaultSocketPath()).HandOff(request.addresses);
+        && TSingleInstance(TSingleInstance::DefaultSocketPath())
+               .HandOff(CommandLine::HandOffMessage(request));
 }
 
-// The running Korvani comes to the front with the pages a later start asked for.
-void ShowRequestedPages(TFrmMain &Window, const QStringList &Addresses)
+// The running Korvani comes to the front with the pages a later start asked for, or opens them
+// in a private window.
+void ShowRequestedPages(TFrmMain &Window, const QStringList &Message)
 {
-    Window.OpenRequestedPages(Addresses);
+    const CommandLine::Request handed = CommandLine::HandedRequest(Message);
+    if (handed.privateWindow) {
+        Window.OpenPrivateWindow(handed.addresses);
+        return;
+    }
+    Window.OpenRequestedPages(handed.addresses);
     Window.BringToFront();
 }
 
@@ -100,7 +107,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     TSingleInstance instance(TSingleInstance::DefaultSocketPath());
-    if (instance.HandOff(request.addresses))
+    if (instance.HandOff(CommandLine::HandOffMessage(request)))
         return 0;
     instance.Listen();
 
@@ -115,10 +122,13 @@ int main(int argc, char *argv[])
     TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
                       QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), &history,
                       data + QStringLiteral("/open-pages"), &notifications});
-    FrmMain.SetStartPages(request.addresses);
+    if (!request.privateWindow)
+        FrmMain.SetStartPages(request.addresses);
     QObject::connect(
         &instance, &TSingleInstance::AddressesReceived, &FrmMain,
         [&FrmMain](const QStringList &Addresses) { ShowRequestedPages(FrmMain, Addresses); });
     FrmMain.showMaximized();
+    if (request.privateWindow)
+        FrmMain.OpenPrivateWindow(request.addresses);
     return application.exec();
 }

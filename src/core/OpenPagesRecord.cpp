@@ -39,6 +39,8 @@ QStringList TOpenPagesRecord::Left() const
 
 bool TOpenPagesRecord::Keep(const QStringList &Addresses)
 {
+    if (m_filePath.isEmpty())
+        return true; // a window whose pages are kept nowhere
     QStringList kept;
     for (const QString &address : Addresses) {
         // An address is one line; one that is not cannot be told apart from the next.
@@ -64,7 +66,8 @@ bool TOpenPagesRecord::Keep(const QStringList &Addresses)
 
 void TOpenPagesRecord::Finish()
 {
-    QFile::remove(m_filePath);
+    if (!m_filePath.isEmpty())
+        QFile::remove(m_filePath);
     m_written.clear();
     m_hasWritten = false;
 }

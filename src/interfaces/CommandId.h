@@ -46,7 +46,9 @@
     X(Ac_SendShotCut, "文件", "桌面快捷方式", "", CommandKeys::None, -1, false, 0, false) \
     X(Ac_HomePage, "查看", "主页", "", CommandKeys::Alt(Qt::Key_Home), 4, false, 0, false) \
     X(Ac_UnDo, "查看", "撤销", "", CommandKeys::Ctrl(Qt::Key_Z), 23, false, 0, false) \
-    X(Ac_Downloads, "工具", "下载", "", CommandKeys::Ctrl(Qt::Key_J), -1, false, 0, false)
+    X(Ac_Downloads, "工具", "下载", "", CommandKeys::Ctrl(Qt::Key_J), -1, false, 0, false) \
+    X(Ac_PrivateWindow, "文件", "隐私窗口", "", CommandKeys::CtrlShift(Qt::Key_N), -1, false, 0, \
+      false)
 
 namespace CommandKeys {
 constexpr QKeyCombination None{};
@@ -61,6 +63,10 @@ constexpr QKeyCombination Alt(Qt::Key Key)
 constexpr QKeyCombination Ctrl(Qt::Key Key)
 {
     return QKeyCombination(Qt::ControlModifier, Key);
+}
+constexpr QKeyCombination CtrlShift(Qt::Key Key)
+{
+    return QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Key);
 }
 } // namespace CommandKeys
 

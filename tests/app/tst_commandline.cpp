@@ -1,6 +1,5 @@
 #include "app/commandline/CommandLine.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +14,8 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void versionAndHelpPrintAndEnd();
+    void privatePagesAreHandedOverAsPrivate_data();
+    void privatePagesAreHandedOverAsPrivate();
 
 private:
     void Write(const QString &Name, const QByteArray &Content);
@@ -100,6 +101,41 @@ void TestCommandLine::parse()
     QCOMPARE(request.addresses, addresses);
     QCOMPARE(request.errors.isEmpty(), errorHolds.isEmpty());
     QVERIFY2(request.errors.contains(errorHolds), qPrintable(request.errors));
+}
+
+void TestCommandLine::privatePagesAreHandedOverAsPrivate_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("privateWindow");
+    QTest::addColumn<QStringList>("addresses");
+
+    const QString address = QStringLiteral("127.0.0.1:8080/a");
+    QTest::newRow("the usual window") << QStringList{address} << false << QStringList{address};
+    QTest::newRow("--private before the addresses")
+        << QStringList{QStringLiteral("--private"), address} << true << QStringList{address};
+    QTest::newRow("--private after them, without any")
+        << QStringList{QStringLiteral("--private")} << true << QStringList();
+    QTest::newRow("after --, a name")
+        << QStringList{QStringLiteral("--"), QStringLiteral("--private")} << false
+        << QStringList{m_folder.filePath(QStringLiteral("--private"))};
+}
+
+void TestCommandLine::privatePagesAreHandedOverAsPrivate()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, privateWindow);
+    QFETCH(QStringList, addresses);
+    Write(QStringLiteral("--private"), "<p>a page named like the option</p>");
+
+    const CommandLine::Request request = CommandLine::Parse(arguments, m_folder.path());
+    QVERIFY(!request.finished);
+    QCOMPARE(request.privateWindow, privateWindow);
+    QCOMPARE(request.addresses, addresses);
+    // What the running window reads back from the message a later start sends it.
+    const CommandLine::Request handed =
+        CommandLine::HandedRequest(CommandLine::HandOffMessage(request));
+    QCOMPARE(handed.privateWindow, privateWindow);
+    QCOMPARE(handed.addresses, addresses);
 }
 
 void TestCommandLine::versionAndHelpPrintAndEnd()

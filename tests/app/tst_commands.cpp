@@ -163,7 +163,7 @@ void TestCommands::mainMenuHoldsEveryCommandInItsPlace()
         QStringLiteral("新建>|-|打开|另存为...|-|发送>|-|打印设置|打印预览|打印|-|关闭|关闭所有"
                        "|-|脱机工作|-|属性|-|退出"));
     QCOMPARE(Entries(Submenu(file, QStringLiteral("新建"))).join(QLatin1Char('|')),
-             QStringLiteral("空白页|当前页"));
+             QStringLiteral("空白页|当前页|隐私窗口"));
     QCOMPARE(Entries(Submenu(file, QStringLiteral("发送"))).join(QLatin1Char('|')),
              QStringLiteral("发送邮件链接|发送邮件页面|桌面快捷方式"));
     QCOMPARE(Entries(top.at(1)->menu()).join(QLatin1Char('|')),

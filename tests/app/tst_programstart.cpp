@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void cleanup();
     void laterStartsHandTheirPagesToTheRunningWindow();
     void handedOverBookmarkletsRunNowhere();
+    void privatePagesOpenInAPrivateWindow();
     void rootIsRefusedWithoutTheSandboxSwitchedOff_data();
     void rootIsRefusedWithoutTheSandboxSwitchedOff();
     void optionsPrintAndEnd_data();
@@ -151,6 +153,25 @@ void TestProgramStart::handedOverBookmarkletsRunNowhere()
     QProcess *last = Start({third});
     QVERIFY(last->waitForFinished(30000));
     QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, second, third}), 60000);
+    QCOMPARE(running->state(), QProcess::Running);
+}
+
+void TestProgramStart::privatePagesOpenInAPrivateWindow()
+{
+    // The private page shows it is asked for by connecting to the test; the program's window
+    // never records it among its pages.
+    QTcpServer asked;
+    QVERIFY(asked.listen(QHostAddress::LocalHost));
+    const QString first = Page(QStringLiteral("first.html"), "<title>First</title>");
+    const QString secret = QStringLiteral("http://127.0.0.1:%1/secret").arg(asked.serverPort());
+
+    QProcess *running = Start({first});
+    QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), QStringList{first}, 60000);
+    QProcess *later = Start({QStringLiteral("--private"), secret});
+    QVERIFY(later->waitForFinished(30000));
+    QCOMPARE(later->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(asked.hasPendingConnections(), 60000);
+    QCOMPARE(OpenPages(), QStringList{first});
     QCOMPARE(running->state(), QProcess::Running);
 }
 

@@ -12,6 +12,10 @@ namespace {
 
 // Everything after this marker belongs to the web engine's own switches.
 const QString EngineArguments = QStringLiteral("--webEngineArgs");
+// Leads the addresses handed to the running window when they are for a private window. The
+// message keeps the form every version reads; an older window shows the mark as an address it
+// cannot open, where a word would have gone to a search service.
+const QString PrivateWindowMark = QStringLiteral("korvani:private-window");
 
 QString Usage()
 {
@@ -20,6 +24,8 @@ QString Usage()
                           "第一个显示在前，其余在后台。\n"
                           "Korvani 已在运行时，这些网页在已打开的窗口中打开。\n\n"
                           "选项：\n"
+                          "  --private      在新的隐私窗口中打开这些网页：不留下历史记录、"
+                          "Cookie 和缓存\n"
                           "  -h, --help     显示此帮助并退出\n"
                           "  -v, --version  显示版本信息并退出\n"
                           "  --             其后的参数都作为地址或文件\n");
@@ -84,6 +90,8 @@ Request Parse(const QStringList &Arguments, const QString &WorkingFolder)
             AddAddress(request, argument, WorkingFolder);
         } else if (argument == QLatin1String("--")) {
             optionsEnded = true;
+        } else if (argument == QLatin1String("--private")) {
+            request.privateWindow = true;
         } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
             return Finished(0, Usage(), QString());
         } else if (argument == QLatin1String("-v") || argument == QLatin1String("--version")) {
@@ -96,6 +104,20 @@ Request Parse(const QStringList &Arguments, const QString &WorkingFolder)
         }
     }
     return request;
+}
+
+QStringList HandOffMessage(const Request &Handed)
+{
+    return Handed.privateWindow ? QStringList{PrivateWindowMark} + Handed.addresses
+                                : Handed.addresses;
+}
+
+Request HandedRequest(const QStringList &Message)
+{
+    Request handed;
+    handed.privateWindow = !Message.isEmpty() && Message.first() == PrivateWindowMark;
+    handed.addresses = handed.privateWindow ? Message.mid(1) : Message;
+    return handed;
 }
 
 } // namespace CommandLine

@@ -24,6 +24,14 @@ void TApplicationCommands::Ac_QuitExecute()
     });
 }
 
+void TApplicationCommands::CloseWindow()
+{
+    m_pages.AskPages(m_pages.PagesInClosingOrder(), [this] {
+        m_quitAgreed = true;
+        m_window->close();
+    });
+}
+
 void TApplicationCommands::Ac_AboutExecute()
 {
     TAboutBox about(m_window);

@@ -6,7 +6,8 @@ class QWidget;
 class TCommands;
 class TPageList;
 
-// The program as a whole: quitting, once every page agrees, and the about box.
+// The program as a whole: quitting, once every page agrees, and the about box; and a window
+// closing alone.
 class TApplicationCommands : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
 
     // Whether every page agreed to quit: the window may then close.
     bool QuitAgreed() const { return m_quitAgreed; }
+    // Closes the window alone, once every page of it agrees: a private window goes this way.
+    void CloseWindow();
 
 private:
     void Ac_QuitExecute();

@@ -68,7 +68,8 @@ void BuildMainMenu(QMenuBar *MainMenu, const TCommands &Commands)
 {
     using enum TCommandId;
     QMenu *file = MainMenu->addMenu(QStringLiteral("文件(&F)"));
-    AddCommands(file->addMenu(QStringLiteral("新建")), Commands, {Ac_Blank, Ac_CurPage});
+    AddCommands(file->addMenu(QStringLiteral("新建")), Commands,
+                {Ac_Blank, Ac_CurPage, Ac_PrivateWindow});
     file->addSeparator();
     AddCommands(file, Commands, {Ac_Open, Ac_SaveAs, Separator});
     AddCommands(file->addMenu(QStringLiteral("发送")), Commands,

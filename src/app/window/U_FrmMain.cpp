@@ -23,6 +23,7 @@
 #include "app/window/AfterFirstPage.h"
 #include "app/window/CrashRecovery.h"
 #include "app/window/MainBars.h"
+#include "app/window/PrivateWindow.h"
 #include "platform/controls/RepaintPacing.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
@@ -76,7 +77,7 @@ TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
     : QMainWindow(parent), m_services(Services), m_commands(this)
 {
     setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(QString::fromLatin1(Caption));
+    ShowCaptionOf(nullptr);
     setGeometry(NormalGeometry);
 
     CreatePageArea();
@@ -137,6 +138,7 @@ void TFrmMain::CreatePageListAndCommands()
     });
     new TKeyboardCommands(this, m_commands, *m_pages, PageControl, cobAddress);
     new TAddressSuggestionSource(*cobAddress, m_services.history, m_services.favoritesPath, this);
+    m_commands.OnExecute(TCommandId::Ac_PrivateWindow, this, [this] { OpenPrivateWindow({}); });
     if (m_services.notifications) {
         m_services.notifications->PresentFor(m_services.profile);
         connect(m_services.notifications, &TDesktopNotifications::Clicked, this,
@@ -257,6 +259,19 @@ void TFrmMain::CreateStatusBar()
 
 // --- pages -----------------------------------------------------------------------------------
 
+bool TFrmMain::IsPrivate() const
+{
+    return m_services.profile->isOffTheRecord();
+}
+
+void TFrmMain::OpenPrivateWindow(const QStringList &Addresses)
+{
+    if (IsPrivate())
+        Q_EMIT PrivateWindowRequested(Addresses);
+    else
+        new TPrivateWindow(*this, m_services, Addresses);
+}
+
 void TFrmMain::BringToFront()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -320,10 +335,15 @@ void TFrmMain::closeEvent(QCloseEvent *event)
 {
     if (m_application->QuitAgreed()) {
         QMainWindow::closeEvent(event);
+        Q_EMIT Closed();
         return;
     }
     event->ignore();
-    RunCommand(TCommandId::Ac_Quit);
+    // A private window goes alone; the program's window takes the program with it.
+    if (IsPrivate())
+        m_application->CloseWindow();
+    else
+        RunCommand(TCommandId::Ac_Quit);
 }
 
 // --- IPageShell ------------------------------------------------------------------------------
@@ -362,7 +382,8 @@ void TFrmMain::ActivePageChanged()
 void TFrmMain::ShowCaptionOf(TFrmWeb *Page)
 {
     // A page without a title of its own shows its address as its title; that is left out.
-    const QString product = QString::fromLatin1(Caption);
+    const QString product =
+        QString::fromLatin1(Caption) + (IsPrivate() ? QStringLiteral(" (隐私窗口)") : QString());
     const QString title = Page ? Page->GetPageTitle() : QString();
     const bool titled = !title.isEmpty() && title != Page->GetPageUrl();
     setWindowTitle(titled ? title + QStringLiteral(" - ") + product : product);

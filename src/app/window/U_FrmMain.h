@@ -66,6 +66,10 @@ public:
     int ShownPageCount() const;
     // Un-minimizes the window and asks for it in front of the others, with the keyboard.
     void BringToFront();
+    // A window on a profile that keeps nothing, whose pages leave no trace on the disk.
+    bool IsPrivate() const;
+    // Opens the pages in a new private window; a private window asks the window that opened it.
+    void OpenPrivateWindow(const QStringList &Addresses);
     IPageUndoList *UndoList() const;
     TFavoritesMenu *FavoritesMenu() const;
 
@@ -84,6 +88,11 @@ public:
     void RunCommand(TCommandId Command) override;
 
     void setVisible(bool Visible) override;
+
+Q_SIGNALS:
+    // The window closed, its pages having agreed.
+    void Closed();
+    void PrivateWindowRequested(const QStringList &Addresses);
 
 protected:
     // Closing the window quits, once every page agrees.

@@ -22,8 +22,11 @@ QString StoragePath()
 }
 
 // Finishes a clearing left for this start, before the engine opens any of the files.
-std::unique_ptr<QWebEngineProfile> MakeProfile()
+std::unique_ptr<QWebEngineProfile> MakeProfile(BrowserProfile::Storage Kind)
 {
+    // A profile without a storage name keeps nothing on disk.
+    if (Kind == BrowserProfile::Storage::OffTheRecord)
+        return std::make_unique<QWebEngineProfile>();
     const QString storage = StoragePath();
     if (QFile::exists(QDir(storage).filePath(ClearingLeft)))
         QDir(storage).removeRecursively();
@@ -34,7 +37,7 @@ std::unique_ptr<QWebEngineProfile> MakeProfile()
 
 } // namespace
 
-BrowserProfile::BrowserProfile() : m_profile(MakeProfile())
+BrowserProfile::BrowserProfile(Storage Kind) : m_profile(MakeProfile(Kind))
 {
     QWebEngineSettings *settings = m_profile->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);

@@ -6,12 +6,14 @@
 
 class QWebEngineProfile;
 
-// The engine profile that every page of the shell shares: cookies, cache and site data kept in
-// the user's data directory. It must outlive every page.
+// The engine profile that the pages of a window share: cookies, cache and site data kept in the
+// user's data directory, or, for a private window, in memory alone. It must outlive every page.
 class BrowserProfile
 {
 public:
-    BrowserProfile();
+    enum class Storage { OnDisk, OffTheRecord };
+
+    explicit BrowserProfile(Storage Kind = Storage::OnDisk);
     ~BrowserProfile();
 
     QWebEngineProfile *Profile() const { return m_profile.get(); }

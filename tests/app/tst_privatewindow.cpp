@@ -1,0 +1,129 @@
+#include "platform/favorites/FavoritesFolder.h"
+#include "platform/favorites/TFavoritesMenu.h"
+#include "support/LoopbackServer.h"
+#include "support/ModalAnswers.h"
+#include "support/ShellTestCase.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QMenuBar>
+
+// A private window as a person uses one: opened with its keys from the program's window, pages
+// browsed in it, a favorite added, then closed, with the program's window going on as it was.
+class TestPrivateWindow : public ShellTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void privateWindowLeavesNothingBehind();
+
+private:
+    // The private window on show, once it is.
+    static TFrmMain *PrivateWindow();
+};
+
+TFrmMain *TestPrivateWindow::PrivateWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto *main = qobject_cast<TFrmMain *>(window);
+        if (main && main->IsPrivate() && main->isVisible())
+            return main;
+    }
+    return nullptr;
+}
+
+namespace {
+
+QAction *Entry(QMenu *Menu, const QString &Caption)
+{
+    for (QAction *action : Menu->actions()) {
+        if (action->text().startsWith(Caption))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestPrivateWindow::privateWindowLeavesNothingBehind()
+{
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/"), "text/html; charset=utf-8",
+                    "<title>秘密的页面</title><script>document.cookie = 'seen=yes; max-age=3600';"
+                    "</script>");
+    const QString secret = server.Url(QStringLiteral("/")).toString();
+    TFrmMain &home = m_shell->Main();
+    QVERIFY(FavoritesFolder::AddShortcut(m_shell->FavoritesPath(), QStringLiteral("共享的收藏"),
+                                         QStringLiteral("https://shared.example/"))
+                .size());
+
+    // 文件 › 新建 offers it, and its keys open it.
+    QMenu *file = nullptr;
+    for (QAction *menu : home.menuBar()->actions()) {
+        if (menu->text() == QStringLiteral("文件(&F)"))
+            file = menu->menu();
+    }
+    QVERIFY(file && Entry(file, QStringLiteral("新建")));
+    QVERIFY(Entry(Entry(file, QStringLiteral("新建"))->menu(), QStringLiteral("隐私窗口")));
+    QTest::keyClick(home.windowHandle(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(PrivateWindow());
+    TFrmMain *window = PrivateWindow();
+    QTRY_VERIFY(window->ActivePage());
+    QVERIFY(ShellFixture::LoadAndWait(window->ActivePage(), secret));
+    QTRY_COMPARE(window->windowTitle(), QStringLiteral("秘密的页面 - Korvani2007 (隐私窗口)"));
+    QCOMPARE(home.windowTitle().contains(QStringLiteral("隐私")), false);
+
+    // The favorites are the program's: read, and added to.
+    QMenu *favorites = window->FavoritesMenu()->Menu();
+    QMenuBar *bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(favorites->menuAction()).center());
+    QTRY_VERIFY(favorites->isVisible());
+    QVERIFY(Entry(favorites, QStringLiteral("共享的收藏")));
+    favorites->hide();
+    {
+        TestSupport::ModalAnswers add({[](QWidget *Modal) {
+            auto *buttons = Modal->findChild<QDialogButtonBox *>();
+            if (buttons && buttons->button(QDialogButtonBox::Ok))
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            else
+                TestSupport::Dismiss(Modal);
+        }});
+        Entry(favorites, QStringLiteral("添加收藏"))->trigger();
+        QCOMPARE(add.Seen().size(), 1);
+    }
+    QVERIFY(QFile::exists(m_shell->FavoritesPath() + QStringLiteral("/秘密的页面.url")));
+
+    // A second page, closed, leaves the window's own list of closed pages alone.
+    TFrmWeb *second = window->OpenPage(secret, true);
+    QVERIFY(ShellFixture::WaitForLoad(second));
+    window->RunCommand(TCommandId::Ac_Close);
+    QTRY_COMPARE(window->PageTabCount(), 1);
+    QCOMPARE(window->UndoList()->ItemCount(), 1);
+
+    // Closing it takes only it; the program's window is as it was.
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    const QPointer<TFrmMain> gone(window);
+    window->close();
+    QTRY_VERIFY(gone.isNull());
+    QVERIFY(home.isVisible());
+    QCOMPARE(home.PageTabCount(), 1);
+    QCOMPARE(home.UndoList()->ItemCount(), 0);
+    QCOMPARE(quitting.count(), 0);
+
+    // Nothing of it was kept: no history, no record of its pages, no cookie for the program's
+    // window.
+    m_shell->History().Flush();
+    QVERIFY(m_shell->History().Search(QStringLiteral("秘密"), 10).isEmpty());
+    QFile record(m_shell->OpenPagesRecordPath());
+    QVERIFY(!record.open(QIODevice::ReadOnly) || !record.readAll().contains("127.0.0.1"));
+    server.AddRoute(QStringLiteral("/plain"), "text/html", "<title>plain</title>");
+    TFrmWeb *page = home.ActivePage();
+    QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/plain")).toString()));
+    QCOMPARE(ShellFixture::RunScript(page, QStringLiteral("document.cookie")).toString(),
+             QString());
+}
+
+KORVANI_TEST_MAIN(TestPrivateWindow)
+#include "tst_privatewindow.moc"
