@@ -432,7 +432,9 @@ QWebEnginePage *TFrmWeb::WebBrowserNewWindow2()
 bool TFrmWeb::WebBrowserTranslateAccelerator(QKeyEvent *Msg)
 {
     IPageShell *shell = m_host.shell;
-    if ((Msg->modifiers() & Qt::ControlModifier) && Msg->key() == Qt::Key_N) {
+    // Ctrl+N alone: with Shift it is the window's key for a private window.
+    const QKeyCombination blank(Qt::ControlModifier, Qt::Key_N);
+    if (Msg->keyCombination() == blank) {
         // Handed on after this key event, as a key posted to the main window would arrive.
         if (Msg->type() == QEvent::KeyPress)
             QTimer::singleShot(0, this, [shell] { shell->RunCommand(TCommandId::Ac_Blank); });

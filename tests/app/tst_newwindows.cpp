@@ -231,9 +231,6 @@ void TestNewWindows::ctrlNInsideAPageOpensABlankShellPage_data()
     QTest::addColumn<int>("pagesAdded");
 
     QTest::newRow("Ctrl+N") << Qt::Key_N << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
-    QTest::newRow("Ctrl+Shift+N") << Qt::Key_N
-                                  << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
-                                  << 1;
     QTest::newRow("N alone") << Qt::Key_N << Qt::KeyboardModifiers() << 0;
     QTest::newRow("Ctrl+M") << Qt::Key_M << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
 }

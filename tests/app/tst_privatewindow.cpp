@@ -1,3 +1,4 @@
+#include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/TFavoritesMenu.h"
 #include "support/LoopbackServer.h"
@@ -52,6 +53,7 @@ void TestPrivateWindow::privateWindowLeavesNothingBehind()
     server.AddRoute(QStringLiteral("/"), "text/html; charset=utf-8",
                     "<title>秘密的页面</title><script>document.cookie = 'seen=yes; max-age=3600';"
                     "</script>");
+    server.AddRoute(QStringLiteral("/plain"), "text/html", "<title>plain</title>");
     const QString secret = server.Url(QStringLiteral("/")).toString();
     TFrmMain &home = m_shell->Main();
     QVERIFY(FavoritesFolder::AddShortcut(m_shell->FavoritesPath(), QStringLiteral("共享的收藏"),
@@ -66,7 +68,14 @@ void TestPrivateWindow::privateWindowLeavesNothingBehind()
     }
     QVERIFY(file && Entry(file, QStringLiteral("新建")));
     QVERIFY(Entry(Entry(file, QStringLiteral("新建"))->menu(), QStringLiteral("隐私窗口")));
-    QTest::keyClick(home.windowHandle(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    // The keys reach the window from inside a page too.
+    QVERIFY(ShellFixture::LoadAndWait(home.ActivePage(),
+                                      server.Url(QStringLiteral("/plain")).toString()));
+    home.ActivePage()->WebBrowser()->setFocus();
+    QWidget *engine = home.ActivePage()->WebBrowser()->focusProxy();
+    QVERIFY(engine);
+    QTRY_VERIFY(engine->hasFocus());
+    QTest::keyClick(engine, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(PrivateWindow());
     TFrmMain *window = PrivateWindow();
     QTRY_VERIFY(window->ActivePage());
@@ -109,6 +118,7 @@ void TestPrivateWindow::privateWindowLeavesNothingBehind()
     QTRY_VERIFY(gone.isNull());
     QVERIFY(home.isVisible());
     QCOMPARE(home.PageTabCount(), 1);
+    QCOMPARE(home.ActivePage()->GetPageTitle(), QStringLiteral("plain"));
     QCOMPARE(home.UndoList()->ItemCount(), 0);
     QCOMPARE(quitting.count(), 0);
 
@@ -118,9 +128,8 @@ void TestPrivateWindow::privateWindowLeavesNothingBehind()
     QVERIFY(m_shell->History().Search(QStringLiteral("秘密"), 10).isEmpty());
     QFile record(m_shell->OpenPagesRecordPath());
     QVERIFY(!record.open(QIODevice::ReadOnly) || !record.readAll().contains("127.0.0.1"));
-    server.AddRoute(QStringLiteral("/plain"), "text/html", "<title>plain</title>");
     TFrmWeb *page = home.ActivePage();
-    QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/plain")).toString()));
+    QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/plain?again")).toString()));
     QCOMPARE(ShellFixture::RunScript(page, QStringLiteral("document.cookie")).toString(),
              QString());
 }
