@@ -5,8 +5,6 @@
 #include "support/ShellFixture.h"
 #include "support/TestMain.h"
 
-#include <QDBusConnection>
-
 // A site's notification in the real main window, on a desktop of the test's own: a private bus
 // with the test's notification service. The person allows the site in the window's own question,
 // and clicks the notification on the desktop.
@@ -24,25 +22,15 @@ private Q_SLOTS:
 private:
     TFrmWeb *OpenAt(const QString &Host);
 
-    TestSupport::TPrivateBus m_bus;
-    QDBusConnection m_presenterBus{QString()};
-    QDBusConnection m_serviceBus{QString()};
+    TestSupport::TNotificationDesktop m_desktop;
     LoopbackServer m_server;
-    std::unique_ptr<TestSupport::TNotificationService> m_service;
     std::unique_ptr<TDesktopNotifications> m_notifications;
     std::unique_ptr<ShellFixture> m_shell;
 };
 
-namespace {
-const QString ServiceName = QStringLiteral("org.freedesktop.Notifications");
-} // namespace
-
 void TestPageNotifications::initTestCase()
 {
-    QVERIFY2(m_bus.Start(), qPrintable(m_bus.Problem()));
-    m_presenterBus = m_bus.Connect(QStringLiteral("presenter"));
-    m_serviceBus = m_bus.Connect(QStringLiteral("service"));
-    QVERIFY(m_presenterBus.isConnected() && m_serviceBus.isConnected());
+    QVERIFY2(m_desktop.Start(), qPrintable(m_desktop.Problem()));
     m_server.AddRoute(QStringLiteral("/"), "text/html; charset=utf-8",
                       "<title>邮件</title><script>function notify() {"
                       "  const n = new Notification('新邮件', {body: '来自同事'});"
@@ -52,12 +40,8 @@ void TestPageNotifications::initTestCase()
 
 void TestPageNotifications::init()
 {
-    m_service = std::make_unique<TestSupport::TNotificationService>(m_serviceBus);
-    QVERIFY(m_serviceBus.registerObject(
-        QStringLiteral("/org/freedesktop/Notifications"), m_service.get(),
-        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-    QVERIFY(m_serviceBus.registerService(ServiceName));
-    m_notifications = std::make_unique<TDesktopNotifications>(m_presenterBus);
+    QVERIFY(m_desktop.PutService());
+    m_notifications = std::make_unique<TDesktopNotifications>(m_desktop.PresenterBus());
     m_shell = std::make_unique<ShellFixture>(QString(), m_notifications.get());
 }
 
@@ -65,9 +49,7 @@ void TestPageNotifications::cleanup()
 {
     m_shell.reset();
     m_notifications.reset();
-    m_serviceBus.unregisterService(ServiceName);
-    m_serviceBus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-    m_service.reset();
+    m_desktop.TakeServiceAway();
     QCOMPARE(TestSupport::TakeErrorReports(), QStringList());
 }
 
@@ -99,12 +81,13 @@ void TestPageNotifications::clickBringsTheNotifyingPageToTheFront()
     QVERIFY(QTest::qWaitForWindowActive(&cover));
 
     ShellFixture::RunScript(mail, QStringLiteral("notify()"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->Notified().size(), 1, 20000);
-    QCOMPARE(m_service->Notified().first().summary, QStringLiteral("新邮件"));
-    QCOMPARE(m_service->Notified().first().body, QStringLiteral("来自同事"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.Service().Notified().size(), 1, 20000);
+    QCOMPARE(m_desktop.Service().Notified().first().summary, QStringLiteral("新邮件"));
+    QCOMPARE(m_desktop.Service().Notified().first().body, QStringLiteral("来自同事"));
     QCOMPARE(m_shell->Main().ActivePage(), other);
 
-    m_service->Choose(m_service->Notified().first().id, QStringLiteral("default"));
+    m_desktop.Service().Choose(m_desktop.Service().Notified().first().id,
+                               QStringLiteral("default"));
     QTRY_COMPARE(m_shell->Main().ActivePage(), mail);
     QTRY_COMPARE(mail->GetPageTitle(), QStringLiteral("clicked"));
     QVERIFY(QTest::qWaitForWindowActive(&m_shell->Main()));

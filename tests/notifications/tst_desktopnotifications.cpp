@@ -5,21 +5,14 @@
 
 #include <QBuffer>
 #include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QImage>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 #include <memory>
-#include <utility>
 
 namespace {
-
-const QString ServiceName = QStringLiteral("org.freedesktop.Notifications");
-const QString ServicePath = QStringLiteral("/org/freedesktop/Notifications");
 
 // The page's notifications write what happens to them into its title, in order.
 const QByteArray PageHtml = R"(<title>ready</title><script>
@@ -89,52 +82,21 @@ private Q_SLOTS:
     void presenterTakesItsNotificationsAwayWhenItGoes();
 
 private:
-    bool StartBus();
-    bool ServiceOnBus(bool On);
-    // Returns once the presenter has handled all that the service has sent it: the service's
-    // answer to a call of the presenter's connection comes after them.
-    bool CatchUp();
     void Run(const QString &Script) { m_page->runJavaScript(Script); }
     QString Notes() const { return m_page->title(); }
-    uint LastId() const { return m_service->Notified().last().id; }
+    TestSupport::TNotificationService &Service() { return m_desktop.Service(); }
+    uint LastId() { return Service().Notified().last().id; }
 
-    TestSupport::TPrivateBus m_bus;
-    QDBusConnection m_presenterBus{QString()};
-    QDBusConnection m_serviceBus{QString()};
+    TestSupport::TNotificationDesktop m_desktop;
     LoopbackServer m_server;
-    std::unique_ptr<TestSupport::TNotificationService> m_service;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<QWebEnginePage> m_page;
     std::unique_ptr<TDesktopNotifications> m_presenter;
 };
 
-bool TestDesktopNotifications::StartBus()
-{
-    if (!m_bus.Start())
-        return false;
-    m_presenterBus = m_bus.Connect(QStringLiteral("presenter"));
-    m_serviceBus = m_bus.Connect(QStringLiteral("service"));
-    return m_presenterBus.isConnected() && m_serviceBus.isConnected();
-}
-
-bool TestDesktopNotifications::ServiceOnBus(bool On)
-{
-    if (!On)
-        return m_serviceBus.unregisterService(ServiceName);
-    return m_serviceBus.registerService(ServiceName);
-}
-
-bool TestDesktopNotifications::CatchUp()
-{
-    QDBusPendingCallWatcher answer(m_presenterBus.asyncCall(QDBusMessage::createMethodCall(
-        ServiceName, ServicePath, ServiceName, QStringLiteral("GetCapabilities"))));
-    QSignalSpy answered(&answer, &QDBusPendingCallWatcher::finished);
-    return answered.wait(10000);
-}
-
 void TestDesktopNotifications::initTestCase()
 {
-    QVERIFY2(StartBus(), qPrintable(m_bus.Problem()));
+    QVERIFY2(m_desktop.Start(), qPrintable(m_desktop.Problem()));
     m_server.AddRoute(QStringLiteral("/"), "text/html; charset=utf-8", PageHtml);
     // Red and blue in two corners of three by two, see-through elsewhere.
     QImage icon(3, 2, QImage::Format_ARGB32);
@@ -149,11 +111,7 @@ void TestDesktopNotifications::initTestCase()
 
 void TestDesktopNotifications::init()
 {
-    m_service = std::make_unique<TestSupport::TNotificationService>(m_serviceBus);
-    QVERIFY(m_serviceBus.registerObject(ServicePath, m_service.get(),
-                                        QDBusConnection::ExportAllSlots
-                                            | QDBusConnection::ExportAllSignals));
-    QVERIFY(ServiceOnBus(true));
+    QVERIFY(m_desktop.PutService());
 
     m_profile = std::make_unique<QWebEngineProfile>();
     m_page = std::make_unique<QWebEnginePage>(m_profile.get());
@@ -164,7 +122,7 @@ void TestDesktopNotifications::init()
                                                  ? QWebEnginePage::PermissionGrantedByUser
                                                  : QWebEnginePage::PermissionDeniedByUser);
             });
-    m_presenter = std::make_unique<TDesktopNotifications>(m_presenterBus);
+    m_presenter = std::make_unique<TDesktopNotifications>(m_desktop.PresenterBus());
     m_presenter->PresentFor(m_profile.get());
 
     QSignalSpy loaded(m_page.get(), &QWebEnginePage::loadFinished);
@@ -180,12 +138,10 @@ void TestDesktopNotifications::cleanup()
 {
     m_presenter.reset();
     // What the presenter sent as it went reaches this test's service, not the next one.
-    QVERIFY(CatchUp());
+    QVERIFY(m_desktop.CatchUp());
     m_page.reset();
     m_profile.reset();
-    m_serviceBus.unregisterService(ServiceName);
-    m_serviceBus.unregisterObject(ServicePath);
-    m_service.reset();
+    m_desktop.TakeServiceAway();
 }
 
 void TestDesktopNotifications::notificationReachesTheService_data()
@@ -208,12 +164,12 @@ void TestDesktopNotifications::notificationReachesTheService()
     QFETCH(QStringList, capabilities);
     QFETCH(QString, body);
     QFETCH(QString, sentBody);
-    m_service->SetCapabilities(capabilities);
+    Service().SetCapabilities(capabilities);
     Run(QStringLiteral("notify('a', {body: '%1'})").arg(body));
     // Shown once the service has given its id.
     QTRY_COMPARE(Notes(), QStringLiteral("show a"));
-    QCOMPARE(m_service->Notified().size(), 1);
-    const TestSupport::TNotified &notified = m_service->Notified().first();
+    QCOMPARE(Service().Notified().size(), 1);
+    const TestSupport::TNotified &notified = Service().Notified().first();
     QCOMPARE(notified.appName, QStringLiteral("Korvani"));
     QCOMPARE(notified.replacesId, 0u);
     QCOMPARE(notified.appIcon, QStringLiteral("org.korvani.korvani"));
@@ -231,7 +187,7 @@ void TestDesktopNotifications::iconGoesAsImageData()
     Run(QStringLiteral("notify('a', {icon: '/icon.png'})"));
     QTRY_COMPARE(Notes(), QStringLiteral("show a"));
     const QVariant imageData =
-        m_service->Notified().first().hints.value(QStringLiteral("image-data"));
+        Service().Notified().first().hints.value(QStringLiteral("image-data"));
     QVERIFY(imageData.canConvert<QDBusArgument>());
     const QDBusArgument argument = imageData.value<QDBusArgument>();
     QCOMPARE(argument.currentSignature(), QStringLiteral("(iiibiiay)"));
@@ -278,14 +234,14 @@ void TestDesktopNotifications::tagDecidesWhatIsReplaced()
     QTRY_COMPARE(Notes(), QStringLiteral("show a"));
     const uint first = LastId();
     Run(QStringLiteral("notify('b', {tag: '%1'})").arg(secondTag));
-    QTRY_COMPARE(m_service->Notified().size(), 2);
-    QCOMPARE(m_service->Notified().last().replacesId, replaces ? first : 0u);
+    QTRY_COMPARE(Service().Notified().size(), 2);
+    QCOMPARE(Service().Notified().last().replacesId, replaces ? first : 0u);
     QTRY_VERIFY(Notes().endsWith(QStringLiteral("show b")));
 
     // The second answers for its id; the first's id is the second's when it was replaced.
-    m_service->Choose(LastId(), QStringLiteral("default"));
+    Service().Choose(LastId(), QStringLiteral("default"));
     QTRY_VERIFY(Notes().endsWith(QStringLiteral("click b")));
-    m_service->Dismiss(first);
+    Service().Dismiss(first);
     QTRY_COMPARE(Notes(), notes);
 }
 
@@ -297,17 +253,17 @@ void TestDesktopNotifications::defaultActionClicksThePage()
     QSignalSpy clicked(m_presenter.get(), &TDesktopNotifications::Clicked);
 
     // An action the browser never offered, and another program's notification.
-    m_service->Choose(id, QStringLiteral("snooze"));
-    m_service->Choose(id + 1, QStringLiteral("default"));
-    QVERIFY(CatchUp());
+    Service().Choose(id, QStringLiteral("snooze"));
+    Service().Choose(id + 1, QStringLiteral("default"));
+    QVERIFY(m_desktop.CatchUp());
     QCOMPARE(clicked.count(), 0);
 
-    m_service->Choose(id, QStringLiteral("default"));
+    Service().Choose(id, QStringLiteral("default"));
     QTRY_COMPARE(Notes(), QStringLiteral("show a click a"));
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.first().first().toUrl(), m_server.Url(QStringLiteral("/")));
     // Still shown: the desktop closes it when it likes.
-    QVERIFY(m_service->Closed().isEmpty());
+    QVERIFY(Service().Closed().isEmpty());
 }
 
 void TestDesktopNotifications::closingOnTheDesktopClosesInThePage()
@@ -315,16 +271,16 @@ void TestDesktopNotifications::closingOnTheDesktopClosesInThePage()
     Run(QStringLiteral("notify('a', {})"));
     QTRY_COMPARE(Notes(), QStringLiteral("show a"));
     const uint id = LastId();
-    m_service->Dismiss(id);
+    Service().Dismiss(id);
     QTRY_COMPARE(Notes(), QStringLiteral("show a close a"));
 
     // Forgotten: a click the service sends after it reaches nothing.
     QSignalSpy clicked(m_presenter.get(), &TDesktopNotifications::Clicked);
-    m_service->Choose(id, QStringLiteral("default"));
-    QVERIFY(CatchUp());
+    Service().Choose(id, QStringLiteral("default"));
+    QVERIFY(m_desktop.CatchUp());
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(Notes(), QStringLiteral("show a close a"));
-    QVERIFY(m_service->Closed().isEmpty());
+    QVERIFY(Service().Closed().isEmpty());
 }
 
 void TestDesktopNotifications::pageClosingTakesItOffTheDesktop_data()
@@ -340,17 +296,17 @@ void TestDesktopNotifications::pageClosingTakesItOffTheDesktop()
     QFETCH(bool, beforeTheId);
     QFETCH(QString, notes);
     if (beforeTheId)
-        m_service->HoldAnswers();
+        Service().HoldAnswers();
     Run(QStringLiteral("notify('a', {})"));
-    QTRY_COMPARE(m_service->Notified().size(), 1);
+    QTRY_COMPARE(Service().Notified().size(), 1);
     if (!beforeTheId)
         QTRY_COMPARE(Notes(), QStringLiteral("show a"));
 
     Run(QStringLiteral("shown.a.close()"));
     QTRY_COMPARE(Notes(), notes);
-    m_service->LetAnswersGo();
-    QTRY_COMPARE(m_service->Closed(), QList<uint>{LastId()});
-    QVERIFY(CatchUp());
+    Service().LetAnswersGo();
+    QTRY_COMPARE(Service().Closed(), QList<uint>{LastId()});
+    QVERIFY(m_desktop.CatchUp());
     QCOMPARE(Notes(), notes);
 }
 
@@ -365,9 +321,9 @@ void TestDesktopNotifications::failedNotificationIsDroppedQuietly()
 {
     QFETCH(bool, serviceOnBus);
     if (serviceOnBus)
-        m_service->Refuse(true);
+        Service().Refuse(true);
     else
-        QVERIFY(ServiceOnBus(false));
+        QVERIFY(m_desktop.ServiceOnBus(false));
     const QString note = QStringLiteral("notifications: a page's notification was not shown: ");
     {
         const TLogLines log;
@@ -378,12 +334,12 @@ void TestDesktopNotifications::failedNotificationIsDroppedQuietly()
 
     // A service that is there, or answers, later shows the next one, and only that.
     if (serviceOnBus)
-        m_service->Refuse(false);
+        Service().Refuse(false);
     else
-        QVERIFY(ServiceOnBus(true));
+        QVERIFY(m_desktop.ServiceOnBus(true));
     Run(QStringLiteral("notify('b', {})"));
     QTRY_COMPARE(Notes(), QStringLiteral("show b"));
-    QCOMPARE(m_service->Notified().last().summary, QStringLiteral("标题 b"));
+    QCOMPARE(Service().Notified().last().summary, QStringLiteral("标题 b"));
 }
 
 void TestDesktopNotifications::goneProfileTakesItsNotificationsAway()
@@ -393,13 +349,13 @@ void TestDesktopNotifications::goneProfileTakesItsNotificationsAway()
     const uint id = LastId();
     m_page.reset();
     m_profile.reset();
-    QTRY_COMPARE(m_service->Closed(), QList<uint>{id});
+    QTRY_COMPARE(Service().Closed(), QList<uint>{id});
 
     // The person clicks it before it is gone from the screen: nothing of the profile is touched.
     QSignalSpy clicked(m_presenter.get(), &TDesktopNotifications::Clicked);
-    m_service->Choose(id, QStringLiteral("default"));
-    m_service->Dismiss(id);
-    QVERIFY(CatchUp());
+    Service().Choose(id, QStringLiteral("default"));
+    Service().Dismiss(id);
+    QVERIFY(m_desktop.CatchUp());
     QCOMPARE(clicked.count(), 0);
 }
 
@@ -407,13 +363,13 @@ void TestDesktopNotifications::presenterTakesItsNotificationsAwayWhenItGoes()
 {
     Run(QStringLiteral("notify('a', {}); notify('b', {})"));
     QTRY_COMPARE(Notes(), QStringLiteral("show a show b"));
-    const uint a = m_service->Notified().first().id;
-    const uint b = m_service->Notified().last().id;
+    const uint a = Service().Notified().first().id;
+    const uint b = Service().Notified().last().id;
     Run(QStringLiteral("shown.a.close()"));
     QTRY_COMPARE(Notes(), QStringLiteral("show a show b close a"));
-    QTRY_COMPARE(m_service->Closed(), QList<uint>{a});
+    QTRY_COMPARE(Service().Closed(), QList<uint>{a});
     m_presenter.reset();
-    QTRY_COMPARE(m_service->Closed(), QList<uint>({a, b}));
+    QTRY_COMPARE(Service().Closed(), QList<uint>({a, b}));
 
     // The profile keeps the presenter's function, which must not reach for the presenter.
     Run(QStringLiteral("notify('c', {}); note('after')"));

@@ -2,9 +2,16 @@
 
 #include "support/EventWait.h"
 
+#include <QDBusPendingCallWatcher>
 #include <QFile>
+#include <QSignalSpy>
 
 namespace TestSupport {
+
+namespace {
+const QString ServiceName = QStringLiteral("org.freedesktop.Notifications");
+const QString ServicePath = QStringLiteral("/org/freedesktop/Notifications");
+} // namespace
 
 TPrivateBus::~TPrivateBus()
 {
@@ -44,6 +51,46 @@ QDBusConnection TPrivateBus::Connect(const QString &Name)
 {
     m_connections.append(Name);
     return QDBusConnection::connectToBus(m_address, Name);
+}
+
+bool TNotificationDesktop::Start()
+{
+    if (!m_bus.Start())
+        return false;
+    m_presenterBus = m_bus.Connect(QStringLiteral("presenter"));
+    m_serviceBus = m_bus.Connect(QStringLiteral("service"));
+    return m_presenterBus.isConnected() && m_serviceBus.isConnected();
+}
+
+bool TNotificationDesktop::PutService()
+{
+    TakeServiceAway();
+    m_service = std::make_unique<TNotificationService>(m_serviceBus);
+    return m_serviceBus.registerObject(ServicePath, m_service.get(),
+                                       QDBusConnection::ExportAllSlots
+                                           | QDBusConnection::ExportAllSignals)
+        && ServiceOnBus(true);
+}
+
+void TNotificationDesktop::TakeServiceAway()
+{
+    m_serviceBus.unregisterService(ServiceName);
+    m_serviceBus.unregisterObject(ServicePath);
+    m_service.reset();
+}
+
+bool TNotificationDesktop::ServiceOnBus(bool On)
+{
+    return On ? m_serviceBus.registerService(ServiceName)
+              : m_serviceBus.unregisterService(ServiceName);
+}
+
+bool TNotificationDesktop::CatchUp()
+{
+    QDBusPendingCallWatcher answer(m_presenterBus.asyncCall(QDBusMessage::createMethodCall(
+        ServiceName, ServicePath, ServiceName, QStringLiteral("GetCapabilities"))));
+    QSignalSpy answered(&answer, &QDBusPendingCallWatcher::finished);
+    return answered.wait(10000);
 }
 
 } // namespace TestSupport

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <memory>
 #include <utility>
 
 namespace TestSupport {
@@ -106,8 +107,7 @@ public:
     TPrivateBus(const TPrivateBus &) = delete;
     TPrivateBus &operator=(const TPrivateBus &) = delete;
 
-    // Starts the daemon and connects under Name to it; false, with Problem() telling why, when
-    // it could not.
+    // Starts the daemon; false, with Problem() telling why, when it could not.
     bool Start();
     QDBusConnection Connect(const QString &Name);
     QString Problem() const { return m_daemon.errorString(); }
@@ -117,6 +117,33 @@ private:
     QProcess m_daemon;
     QString m_address;
     QStringList m_connections;
+};
+
+// A desktop of the test's own: the private bus, the connection the program's side shows its
+// notifications through, and the test's notification service on a connection of its own.
+class TNotificationDesktop
+{
+public:
+    // False, with Problem() telling why, when the bus could not be started or reached.
+    bool Start();
+    QString Problem() const { return m_bus.Problem(); }
+    QDBusConnection PresenterBus() const { return m_presenterBus; }
+
+    // A new service on the bus, in the place of any before it.
+    bool PutService();
+    void TakeServiceAway();
+    TNotificationService &Service() { return *m_service; }
+    // The service's name on the bus, given up or taken again, its object staying.
+    bool ServiceOnBus(bool On);
+    // Returns once the presenter's side has handled all that the service has sent it: the
+    // service's answer to a call on the presenter's connection comes after them.
+    bool CatchUp();
+
+private:
+    TPrivateBus m_bus;
+    QDBusConnection m_presenterBus{QString()};
+    QDBusConnection m_serviceBus{QString()};
+    std::unique_ptr<TNotificationService> m_service;
 };
 
 } // namespace TestSupport
