@@ -17,6 +17,7 @@ class TestPrivateWindow : public ShellTestCase
 
 private Q_SLOTS:
     void privateWindowLeavesNothingBehind();
+    void privateWindowGoesWithTheProgramsWindow();
 
 private:
     // The private window on show, once it is.
@@ -132,6 +133,22 @@ void TestPrivateWindow::privateWindowLeavesNothingBehind()
     QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/plain?again")).toString()));
     QCOMPARE(ShellFixture::RunScript(page, QStringLiteral("document.cookie")).toString(),
              QString());
+}
+
+void TestPrivateWindow::privateWindowGoesWithTheProgramsWindow()
+{
+    // As at the end of the program: the private window still open, its page loaded, when the
+    // program's window goes; its pages go before its profile.
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/"), "text/html", "<title>open</title>");
+    m_shell->Main().OpenPrivateWindow({server.Url(QStringLiteral("/")).toString()});
+    QTRY_VERIFY(PrivateWindow());
+    const QPointer<TFrmMain> window(PrivateWindow());
+    QTRY_VERIFY(window->ActivePage());
+    QVERIFY(ShellFixture::WaitForLoad(window->ActivePage()));
+    QTRY_COMPARE(window->ActivePage()->GetPageTitle(), QStringLiteral("open"));
+    m_shell.reset();
+    QVERIFY(window.isNull());
 }
 
 KORVANI_TEST_MAIN(TestPrivateWindow)
