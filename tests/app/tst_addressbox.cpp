@@ -28,6 +28,7 @@ private Q_SLOTS:
     void enterLoadsWhatWasTyped();
     void aSuggestionLoadsOnlyWhenChosen();
     void historyAndFavoritesAreSuggested();
+    void escBringsBackThePagesAddress_data();
     void escBringsBackThePagesAddress();
     void aNewBlankPageTakesTheTypedAddress();
     void addressesWithoutASchemeReachTheNetwork_data();
@@ -176,15 +177,31 @@ void TestAddressBox::historyAndFavoritesAreSuggested()
         (QStringList{QStringLiteral("/p/1"), QStringLiteral("/p/111"), QStringLiteral("/p/65")}));
 }
 
+void TestAddressBox::escBringsBackThePagesAddress_data()
+{
+    QTest::addColumn<bool>("highlighted");
+    QTest::newRow("typed") << false;
+    QTest::newRow("a suggestion highlighted") << true;
+}
+
 void TestAddressBox::escBringsBackThePagesAddress()
 {
+    QFETCH(bool, highlighted);
     QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/65")));
+    QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/1")));
     QAbstractItemView *list = m_shell->AddressBox()->completer()->popup();
     Press(Qt::Key_D, Qt::AltModifier);
     Type(Base() + QStringLiteral("/p/6"));
     QTRY_VERIFY(list->isVisible());
+    if (highlighted) {
+        Press(Qt::Key_Down);
+        QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/65"));
+        // The page telling its address again leaves what is in the box alone.
+        m_shell->AddressBox()->SetCurrentAddress(Base() + QStringLiteral("/p/1"));
+        QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/65"));
+    }
     Press(Qt::Key_Escape);
-    QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/65"));
+    QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/1"));
     QVERIFY(!list->isVisible());
     QVERIFY(m_shell->AddressBox()->lineEdit()->hasFocus());
 }

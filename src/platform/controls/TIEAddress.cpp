@@ -30,6 +30,10 @@ TIEAddress::TIEAddress(QWidget *parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, &TIEAddress::Suggest);
     connect(m_suggestionList, qOverload<const QString &>(&QCompleter::activated), this,
             &TIEAddress::Choose);
+    // A highlighted row's address is still the person's edit, which the page must not
+    // overwrite and Esc undoes; the list puts it in as if nobody had typed it.
+    connect(m_suggestionList, qOverload<const QString &>(&QCompleter::highlighted), this,
+            [this] { m_edited = true; });
     connect(this, &QComboBox::activated, this, [this](int index) { Confirm(itemText(index)); });
 }
 
@@ -41,6 +45,7 @@ void TIEAddress::RefreshSuggestions()
 
 void TIEAddress::Suggest(const QString &Text)
 {
+    m_edited = true;
     QList<AddressSuggestions::Suggestion> candidates = TypedAddresses();
     const QStringList words = AddressSuggestions::Words(Text);
     if (m_suggestionHandler && !words.isEmpty())
@@ -133,7 +138,7 @@ void TIEAddress::RevertEdit()
 {
     m_suggestionList->popup()->hide();
     setEditText(m_currentAddress);
-    lineEdit()->setModified(false);
+    m_edited = false;
     lineEdit()->selectAll();
 }
 
@@ -158,7 +163,7 @@ void TIEAddress::Confirm(const QString &Address)
     RememberTyped(Address);
     m_currentAddress = Address;
     setEditText(Address);
-    lineEdit()->setModified(false);
+    m_edited = false;
     Q_EMIT UrlSelected(Address);
 }
 
@@ -179,5 +184,5 @@ bool TIEAddress::IsBeingEdited() const
 
 bool TIEAddress::IsEdited() const
 {
-    return lineEdit()->isModified() && currentText() != m_currentAddress;
+    return m_edited && currentText() != m_currentAddress;
 }

@@ -65,4 +65,7 @@ private:
     TSuggestionHandler m_suggestionHandler;
     // A suggestion chosen from the list, confirmed unless Enter confirms it first.
     QString m_chosen;
+    // What the box shows came from the person, typed or picked from the list, since the
+    // current address was last confirmed or brought back.
+    bool m_edited = false;
 };
