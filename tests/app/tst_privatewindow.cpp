@@ -18,6 +18,8 @@ class TestPrivateWindow : public ShellTestCase
 private Q_SLOTS:
     void privateWindowLeavesNothingBehind();
     void privateWindowGoesWithTheProgramsWindow();
+    void anEmptyPrivateWindowCloses();
+    void quittingFromAPrivateWindowAsksEveryWindow();
 
 private:
     // The private window on show, once it is.
@@ -149,6 +151,45 @@ void TestPrivateWindow::privateWindowGoesWithTheProgramsWindow()
     QTRY_COMPARE(window->ActivePage()->GetPageTitle(), QStringLiteral("open"));
     m_shell.reset();
     QVERIFY(window.isNull());
+}
+
+void TestPrivateWindow::anEmptyPrivateWindowCloses()
+{
+    m_shell->Main().OpenPrivateWindow({});
+    QTRY_VERIFY(PrivateWindow());
+    const QPointer<TFrmMain> window(PrivateWindow());
+    QTRY_COMPARE(window->PageTabCount(), 1);
+    window->RunCommand(TCommandId::Ac_CloseAll);
+    QTRY_COMPARE(window->PageTabCount(), 0);
+    window->close();
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(m_shell->Main().isVisible());
+}
+
+void TestPrivateWindow::quittingFromAPrivateWindowAsksEveryWindow()
+{
+    // A page of the program's window holds something typed; "退出" in a private window asks it.
+    LoopbackServer server;
+    server.AddRoute(QStringLiteral("/form"), "text/html",
+                    "<html><body style='margin:0'><input id='field' style='width:300px;"
+                    "height:40px'><script>addEventListener('beforeunload', function (e) {"
+                    " e.preventDefault(); e.returnValue = ''; });</script></body></html>");
+    TFrmWeb *form = m_shell->Main().ActivePage();
+    QVERIFY(ShellFixture::LoadAndWait(form, server.Url(QStringLiteral("/form")).toString()));
+    QVERIFY(m_shell->ClickInPage(form, QPoint(20, 20),
+                                 QStringLiteral("document.activeElement.id == 'field'")));
+    m_shell->Main().OpenPrivateWindow({});
+    QTRY_VERIFY(PrivateWindow());
+    TFrmMain *window = PrivateWindow();
+
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    TestSupport::ModalAnswers stay(
+        {[](QWidget *Modal) { TestSupport::ClickButton(Modal, QStringLiteral("留下")); }});
+    window->RunCommand(TCommandId::Ac_Quit);
+    QTRY_COMPARE(stay.Seen().size(), 1);
+    QVERIFY(PrivateWindow() == window);
+    QCOMPARE(m_shell->Main().ActivePage(), form);
+    QCOMPARE(quitting.count(), 0);
 }
 
 KORVANI_TEST_MAIN(TestPrivateWindow)

@@ -5,6 +5,7 @@
 #include "app/pages/PageList.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 TApplicationCommands::TApplicationCommands(const TCommands &Commands, TPageList &Pages,
                                            QWidget *Window)
@@ -18,7 +19,7 @@ void TApplicationCommands::Ac_QuitExecute()
 {
     // Every page may ask first (typed form data); the pages then go with the window, not
     // recorded as closed.
-    m_pages.AskPages(m_pages.PagesInClosingOrder(), [this] {
+    m_pages.AskPages(m_quitPages ? m_quitPages() : m_pages.PagesInClosingOrder(), [this] {
         m_quitAgreed = true;
         QCoreApplication::quit();
     });
@@ -28,7 +29,9 @@ void TApplicationCommands::CloseWindow()
 {
     m_pages.AskPages(m_pages.PagesInClosingOrder(), [this] {
         m_quitAgreed = true;
-        m_window->close();
+        // Not from within the close event that asked: with no page to ask, this runs there,
+        // where Qt takes no second close.
+        QTimer::singleShot(0, m_window, [Window = m_window] { Window->close(); });
     });
 }
 

@@ -10,6 +10,8 @@ TPrivateWindow::TPrivateWindow(TFrmMain &Home, const TShellServices &Shared,
     connect(m_window.get(), &TFrmMain::Closed, this, &QObject::deleteLater);
     // Asked for in this window, another private window still belongs to the home window.
     connect(m_window.get(), &TFrmMain::PrivateWindowRequested, &Home, &TFrmMain::OpenPrivateWindow);
+    // Quitting from here quits the program, so it asks the pages of every window.
+    m_window->SetQuitPages([&Home] { return Home.PagesOfEveryWindow(); });
     m_window->SetStartPages(Addresses);
     m_window->showMaximized();
     m_window->BringToFront();

@@ -90,6 +90,8 @@ TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
 
 TFrmMain::~TFrmMain()
 {
+    // Private windows go first, while this window is whole: one may wait for the engine.
+    qDeleteAll(findChildren<TPrivateWindow *>(Qt::FindDirectChildrenOnly));
     m_recovery->Finish();
     // Pages still open go with the window; they are not closed one by one.
     m_pages->DiscardPages();
@@ -139,6 +141,8 @@ void TFrmMain::CreatePageListAndCommands()
     new TKeyboardCommands(this, m_commands, *m_pages, PageControl, cobAddress);
     new TAddressSuggestionSource(*cobAddress, m_services.history, m_services.favoritesPath, this);
     m_commands.OnExecute(TCommandId::Ac_PrivateWindow, this, [this] { OpenPrivateWindow({}); });
+    if (!IsPrivate())
+        SetQuitPages([this] { return PagesOfEveryWindow(); });
     if (m_services.notifications) {
         m_services.notifications->PresentFor(m_services.profile);
         connect(m_services.notifications, &TDesktopNotifications::Clicked, this,
@@ -270,6 +274,19 @@ void TFrmMain::OpenPrivateWindow(const QStringList &Addresses)
         Q_EMIT PrivateWindowRequested(Addresses);
     else
         new TPrivateWindow(*this, m_services, Addresses);
+}
+
+QList<TFrmWeb *> TFrmMain::PagesOfEveryWindow() const
+{
+    QList<TFrmWeb *> pages = m_pages->PagesInClosingOrder();
+    for (const TPrivateWindow *other : findChildren<TPrivateWindow *>(Qt::FindDirectChildrenOnly))
+        pages += other->Window().m_pages->PagesInClosingOrder();
+    return pages;
+}
+
+void TFrmMain::SetQuitPages(std::function<QList<TFrmWeb *>()> Pages)
+{
+    m_application->SetQuitPagesHandler(std::move(Pages));
 }
 
 void TFrmMain::BringToFront()

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -70,6 +71,10 @@ public:
     bool IsPrivate() const;
     // Opens the pages in a new private window; a private window asks the window that opened it.
     void OpenPrivateWindow(const QStringList &Addresses);
+    // This window's pages and those of its private windows, in the order quitting asks them.
+    QList<TFrmWeb *> PagesOfEveryWindow() const;
+    // Quitting from this window asks these pages instead of its own.
+    void SetQuitPages(std::function<QList<TFrmWeb *>()> Pages);
     IPageUndoList *UndoList() const;
     TFavoritesMenu *FavoritesMenu() const;
 

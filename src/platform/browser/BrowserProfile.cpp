@@ -54,7 +54,7 @@ BrowserProfile::BrowserProfile(Storage Kind) : m_profile(MakeProfile(Kind))
 // Pages still kept for the engine's work go first: a page must not outlive its profile.
 BrowserProfile::~BrowserProfile()
 {
-    TKeptPage::FinishAll();
+    TKeptPage::FinishAll(m_profile.get());
 }
 
 bool BrowserProfile::ClearSiteData(QWebEngineProfile *Profile)

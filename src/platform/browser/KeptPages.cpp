@@ -6,15 +6,25 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
+#include <algorithm>
+
 namespace {
 
 // The engine answers a print within seconds; one that never answers must not hold a quit up.
 constexpr int FinishMs = 10000;
 constexpr int WakeMs = 50;
 
-QHash<const QWebEnginePage *, int> &KeptCounts()
+// How many times each kept page is kept, and its profile, which is read when the page is first
+// kept: a page may be gone by the time its profile is asked about.
+struct TKept
 {
-    static QHash<const QWebEnginePage *, int> counts;
+    int count = 0;
+    const QWebEngineProfile *profile = nullptr;
+};
+
+QHash<const QWebEnginePage *, TKept> &KeptCounts()
+{
+    static QHash<const QWebEnginePage *, TKept> counts;
     return counts;
 }
 
@@ -22,7 +32,9 @@ QHash<const QWebEnginePage *, int> &KeptCounts()
 
 TKeptPage::TKeptPage(QWebEnginePage *Page) : m_page(Page)
 {
-    ++KeptCounts()[Page];
+    TKept &kept = KeptCounts()[Page];
+    ++kept.count;
+    kept.profile = Page->profile();
     if (QObject *owner = Page->parent()) {
         m_ownerGone = QObject::connect(owner, &QObject::destroyed, Page, [this, Page] {
             Page->setParent(nullptr);
@@ -34,7 +46,7 @@ TKeptPage::TKeptPage(QWebEnginePage *Page) : m_page(Page)
 TKeptPage::~TKeptPage()
 {
     QObject::disconnect(m_ownerGone);
-    if (--KeptCounts()[m_page] == 0)
+    if (--KeptCounts()[m_page].count == 0)
         KeptCounts().remove(m_page);
     if (m_orphan)
         m_orphan->deleteLater();
@@ -45,12 +57,17 @@ bool TKeptPage::IsKept(const QWebEnginePage *Page)
     return KeptCounts().contains(Page);
 }
 
-void TKeptPage::FinishAll()
+void TKeptPage::FinishAll(const QWebEngineProfile *Profile)
 {
+    const auto keepsOne = [Profile] {
+        const QHash<const QWebEnginePage *, TKept> &kept = KeptCounts();
+        return std::any_of(kept.begin(), kept.end(),
+                           [Profile](const TKept &Kept) { return Kept.profile == Profile; });
+    };
     const QDeadlineTimer deadline(FinishMs);
     QTimer wake; // so that the deadline is seen when no answer comes
     wake.start(WakeMs);
-    while (!KeptCounts().isEmpty() && !deadline.hasExpired())
+    while (keepsOne() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
