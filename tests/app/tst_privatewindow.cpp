@@ -6,8 +6,12 @@
 #include "support/ShellTestCase.h"
 
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QStandardPaths>
 
 // A private window as a person uses one: opened with its keys from the program's window, pages
 // browsed in it, a favorite added, then closed, with the program's window going on as it was.
@@ -20,6 +24,7 @@ private Q_SLOTS:
     void privateWindowGoesWithTheProgramsWindow();
     void anEmptyPrivateWindowCloses();
     void quittingFromAPrivateWindowAsksEveryWindow();
+    void deletingSiteDataWritesNothing();
 
 private:
     // The private window on show, once it is.
@@ -190,6 +195,32 @@ void TestPrivateWindow::quittingFromAPrivateWindowAsksEveryWindow()
     QVERIFY(PrivateWindow() == window);
     QCOMPARE(m_shell->Main().ActivePage(), form);
     QCOMPARE(quitting.count(), 0);
+}
+
+void TestPrivateWindow::deletingSiteDataWritesNothing()
+{
+    m_shell->Main().OpenPrivateWindow({});
+    QTRY_VERIFY(PrivateWindow());
+    const QString engineData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/QtWebEngine");
+
+    QString told;
+    TestSupport::ModalAnswers options({[&told](QWidget *Modal) {
+        auto *clear = Modal->findChild<QPushButton *>(QStringLiteral("clearCookies"));
+        auto *cleared = Modal->findChild<QLabel *>(QStringLiteral("cleared"));
+        if (clear && cleared) {
+            QTest::mouseClick(clear, Qt::LeftButton);
+            told = cleared->text();
+        }
+        TestSupport::Dismiss(Modal);
+    }});
+    PrivateWindow()->RunCommand(TCommandId::Ac_IeOption);
+    QTRY_COMPARE(options.Seen().size(), 1);
+    QVERIFY2(told.contains(QStringLiteral("关闭此隐私窗口时")), qPrintable(told));
+    // Nothing is left for the next start to delete: the window's site data is in memory alone.
+    QDirIterator left(engineData, {QStringLiteral("site-data-to-clear")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    QVERIFY(!left.hasNext());
 }
 
 KORVANI_TEST_MAIN(TestPrivateWindow)

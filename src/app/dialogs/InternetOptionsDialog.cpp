@@ -151,6 +151,12 @@ QWidget *TInternetOptionsDialog::CreateStoredData()
         m_cleared->setText(QStringLiteral("缓存已清除。"));
     });
     connect(cookies, &QPushButton::clicked, this, [this] {
+        if (m_profile->isOffTheRecord()) {
+            BrowserProfile::ClearSiteData(m_profile);
+            m_cleared->setText(QStringLiteral("Cookie 和缓存已删除；其余网站数据只在内存中，"
+                                              "关闭此隐私窗口时删除。"));
+            return;
+        }
         m_cleared->setText(BrowserProfile::ClearSiteData(m_profile)
                                ? QStringLiteral("Cookie 和缓存已删除；本地存储、数据库等其余网站"
                                                 "数据将在下次启动 Korvani 时删除。")

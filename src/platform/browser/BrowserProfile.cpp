@@ -62,6 +62,8 @@ bool BrowserProfile::ClearSiteData(QWebEngineProfile *Profile)
     Profile->cookieStore()->deleteAllCookies();
     Profile->clearHttpCache();
     Profile->clearAllVisitedLinks();
+    if (Profile->isOffTheRecord())
+        return true; // the rest lives in memory, and goes with the profile
     const QString storage = Profile->persistentStoragePath();
     QDir().mkpath(storage);
     QFile mark(QDir(storage).filePath(ClearingLeft));

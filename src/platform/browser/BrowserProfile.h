@@ -20,8 +20,8 @@ public:
 
     // Removes every site data the profile keeps. Cookies and the cache go at once; local
     // storage, databases, service workers and the rest, which the engine holds open while it
-    // runs, go when the profile is next made (the next start). False when that could not be
-    // arranged (the data folder cannot be written).
+    // runs, go when the profile is next made (the next start), or, off the record, with the
+    // profile. False when that could not be arranged (the data folder cannot be written).
     static bool ClearSiteData(QWebEngineProfile *Profile);
 
 private:
