@@ -316,6 +316,9 @@ void TestHistoryStore::suggestionsReachBeyondTheRecentPages()
     QCOMPARE(Urls(store->Suggest({u"常去"_s}, 5, Unhurried)),
              QStringList{u"http://often.example/ab"_s});
     QVERIFY(store->Suggest({u"常去"_s}, 5, -1).isEmpty());
+    // An address typed from its start is found through the addresses' own index, in no time.
+    QCOMPARE(Urls(store->Suggest({u"once.example/ze"_s}, 5, -1)),
+             QStringList{u"http://once.example/zebra"_s});
     QCOMPARE(Urls(store->Search(u"zebra"_s, 5)), QStringList{u"http://once.example/zebra"_s});
     QVERIFY(store->IsAvailable());
     QCOMPARE(problems.count(), 0);

@@ -4,8 +4,10 @@
 #include "platform/history/THistoryStore.h"
 
 namespace {
-// Candidates taken from each source, enough for the ranking to find the best few.
+// Candidates taken from each source, enough for the ranking to find the best few. The favorites
+// come in folder order, so more of them are taken: a better one may sit in a later folder.
 constexpr int CandidatesPerSource = 30;
+constexpr int FavoriteCandidates = 200;
 // The history's share of a keystroke, which must be shown within a frame with the favorites'
 // and the list's painting.
 constexpr int HistoryBudgetMs = 6;
@@ -24,7 +26,7 @@ QList<AddressSuggestions::Suggestion> TAddressSuggestionSource::Candidates(const
     using AddressSuggestions::Source;
     QList<AddressSuggestions::Suggestion> candidates;
     for (const TFavoritesIndex::Shortcut &shortcut :
-         m_favorites.Matching(Words, CandidatesPerSource))
+         m_favorites.Matching(Words, FavoriteCandidates))
         candidates.append({Source::Favorite, shortcut.title, shortcut.url, 0, QDateTime()});
     if (m_history) {
         for (const History::Page &page :

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace HistorySql {
 
 namespace {
@@ -126,9 +128,10 @@ const char *const SearchRecent =
     "coalesce((SELECT last_visit FROM pages ORDER BY last_visit DESC LIMIT 1 OFFSET 19999), 0)";
 const char *const SearchWord = " AND (p.title LIKE ? ESCAPE '\\' OR p.url LIKE ? ESCAPE '\\')";
 const char *const SearchTail = " ORDER BY p.last_visit DESC LIMIT ?";
-// The address box's suggestions come from three small sets of pages, so that a keystroke never
-// waits for the whole history: the most visited, the most recently visited, and the newest that
-// the index finds, which takes longest and so comes last.
+// The address box's suggestions come from small sets of pages, so that a keystroke never waits
+// for the whole history: the pages whose address begins with what was typed, the most visited,
+// the most recently visited, and the newest that the index finds, which takes longest and so
+// comes last.
 const char *const SuggestPopular =
     "SELECT p.url, p.title, p.last_visit, p.visit_count FROM "
     "(SELECT * FROM pages ORDER BY visit_count DESC LIMIT 1000) p WHERE 1";
@@ -139,6 +142,11 @@ const char *const SuggestIndexed =
     "SELECT p.url, p.title, p.last_visit, p.visit_count FROM pages p WHERE p.id IN "
     "(SELECT rowid FROM page_text WHERE page_text MATCH ? ORDER BY rowid DESC LIMIT 200)";
 const char *const SuggestTail = " LIMIT ?";
+// Pages whose address begins with what was typed, through the addresses' own index: the one
+// pool that finds a page by its address, however rarely and long ago it was visited.
+const char *const SuggestAddress =
+    "SELECT p.url, p.title, p.last_visit, p.visit_count FROM pages p "
+    "WHERE p.url >= ? AND p.url < ? LIMIT ?";
 
 } // namespace HistorySql
 
@@ -162,6 +170,38 @@ QString MatchExpression(const QStringList &Words)
         phrases.append(QLatin1Char('"') + word.replace(QLatin1Char('"'), QLatin1String("\"\""))
                        + QLatin1Char('"'));
     return phrases.join(QLatin1Char(' '));
+}
+
+// The words the index can find, and the others.
+std::pair<QStringList, QStringList> SplitByIndex(const QStringList &Words)
+{
+    std::pair<QStringList, QStringList> split;
+    for (const QString &word : Words)
+        (Indexable(word) ? split.first : split.second).append(word);
+    return split;
+}
+
+// The beginnings of the addresses that one typed word of an address may be: as typed when it
+// has a scheme, or else with each scheme and with "www.". None for a word that is no address.
+QStringList AddressPrefixes(const QString &Word)
+{
+    if (Word.contains(QLatin1String("://")))
+        return {Word};
+    if (!Word.contains(QLatin1Char('.')) && !Word.contains(QLatin1Char(':')))
+        return {};
+    QStringList prefixes;
+    for (const char *scheme : {"https://", "http://"}) {
+        prefixes << QLatin1String(scheme) + Word;
+        if (!Word.startsWith(QLatin1String("www.")))
+            prefixes << QLatin1String(scheme) + QLatin1String("www.") + Word;
+    }
+    return prefixes;
+}
+
+// Greater than any text that SQLite compares, as bytes, with a text that begins alike.
+QString AfterEveryText()
+{
+    return QString::fromUcs4(U"\U0010FFFF");
 }
 
 QString LikePattern(QString Word)
@@ -501,10 +541,7 @@ QList<History::Page> HistoryDatabase::Pages(qint64 FirstDay, qint64 LastDay, con
 
 QByteArray HistoryDatabase::SearchStatement(const QStringList &Words, QStringList *Values)
 {
-    QStringList indexed;
-    QStringList others;
-    for (const QString &word : Words)
-        (Indexable(word) ? indexed : others).append(word);
+    const auto [indexed, others] = SplitByIndex(Words);
     QByteArray sql = indexed.isEmpty() ? HistorySql::SearchRecent : HistorySql::SearchIndexed;
     if (!indexed.isEmpty())
         Values->append(MatchExpression(indexed));
@@ -538,15 +575,17 @@ QList<History::Page> HistoryDatabase::Suggest(const QStringList &Words, int Limi
 QList<History::Page> HistoryDatabase::SuggestFromPools(const QStringList &Words, int Limit)
 {
     QList<History::Page> pages;
+    if (Words.size() == 1) {
+        for (const QString &prefix : AddressPrefixes(Words.first()))
+            pages +=
+                ReadPages(HistorySql::SuggestAddress, {prefix, prefix + AfterEveryText()}, Limit);
+    }
     for (const char *pool : {HistorySql::SuggestPopular, HistorySql::SuggestRecent}) {
         QStringList values;
         const QByteArray sql = pool + WordConditions(Words, &values) + HistorySql::SuggestTail;
         pages += ReadPages(sql, values, Limit);
     }
-    QStringList indexed;
-    QStringList others;
-    for (const QString &word : Words)
-        (Indexable(word) ? indexed : others).append(word);
+    const auto [indexed, others] = SplitByIndex(Words);
     if (!indexed.isEmpty()) {
         QStringList values(MatchExpression(indexed));
         const QByteArray sql =

@@ -40,6 +40,7 @@ extern const char *const SuggestPopular;
 extern const char *const SuggestRecent;
 extern const char *const SuggestIndexed;
 extern const char *const SuggestTail;
+extern const char *const SuggestAddress;
 } // namespace HistorySql
 
 // One visit as it is written: the local day and the time (milliseconds since the epoch) are
@@ -94,10 +95,10 @@ public:
     QList<History::Site> Sites(qint64 FirstDay, qint64 LastDay);
     QList<History::Page> Pages(qint64 FirstDay, qint64 LastDay, const QString &Host);
     QList<History::Page> Search(const QStringList &Words, int Limit);
-    // Pages that hold every one of the words, for the address box to rank: up to Limit of each
-    // of the most visited, the most recently visited and the newest the index finds, so that a
-    // large history answers within a keystroke; what is not found within BudgetMs is left out.
-    // A page may come more than once.
+    // Pages that hold every one of the words, for the address box to rank: up to Limit of those
+    // whose address begins with a lone word, and of the most visited, the most recently visited
+    // and the newest the index finds, so that a large history answers within a keystroke; what
+    // is not found within BudgetMs is left out. A page may come more than once.
     QList<History::Page> Suggest(const QStringList &Words, int Limit, int BudgetMs);
 
     // The statements that read the sites, and a site's pages, of the days from FirstDay to LastDay.
