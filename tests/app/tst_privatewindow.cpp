@@ -1,3 +1,4 @@
+#include "core/OpenPagesRecord.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/TFavoritesMenu.h"
@@ -134,8 +135,7 @@ void TestPrivateWindow::privateWindowLeavesNothingBehind()
     // window.
     m_shell->History().Flush();
     QVERIFY(m_shell->History().Search(QStringLiteral("秘密"), 10).isEmpty());
-    QFile record(m_shell->OpenPagesRecordPath());
-    QVERIFY(!record.open(QIODevice::ReadOnly) || !record.readAll().contains("127.0.0.1"));
+    QVERIFY(!TOpenPagesRecord(m_shell->OpenPagesRecordPath()).Left().contains(secret));
     TFrmWeb *page = home.ActivePage();
     QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/plain?again")).toString()));
     QCOMPARE(ShellFixture::RunScript(page, QStringLiteral("document.cookie")).toString(),
