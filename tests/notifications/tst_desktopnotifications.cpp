@@ -74,6 +74,7 @@ private Q_SLOTS:
     void tagDecidesWhatIsReplaced();
     void defaultActionClicksThePage();
     void closingOnTheDesktopClosesInThePage();
+    void aRestartedServiceTakesItsNotificationsAway();
     void pageClosingTakesItOffTheDesktop_data();
     void pageClosingTakesItOffTheDesktop();
     void failedNotificationIsDroppedQuietly_data();
@@ -281,6 +282,22 @@ void TestDesktopNotifications::closingOnTheDesktopClosesInThePage()
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(Notes(), QStringLiteral("show a close a"));
     QVERIFY(Service().Closed().isEmpty());
+}
+
+void TestDesktopNotifications::aRestartedServiceTakesItsNotificationsAway()
+{
+    Run(QStringLiteral("notify('a', {})"));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a"));
+    const uint id = LastId();
+    // The service goes and comes back, counting its ids afresh: its notifications are gone.
+    QVERIFY(m_desktop.ServiceOnBus(false));
+    QVERIFY(m_desktop.ServiceOnBus(true));
+    QTRY_COMPARE(Notes(), QStringLiteral("show a close a"));
+
+    QSignalSpy clicked(m_presenter.get(), &TDesktopNotifications::Clicked);
+    Service().Choose(id, QStringLiteral("default"));
+    QVERIFY(m_desktop.CatchUp());
+    QCOMPARE(clicked.count(), 0);
 }
 
 void TestDesktopNotifications::pageClosingTakesItOffTheDesktop_data()

@@ -60,8 +60,14 @@ QVariantMap Hints(const QImage &Icon)
 } // namespace
 
 TDesktopNotifications::TDesktopNotifications(const QDBusConnection &Bus, QObject *parent)
-    : QObject(parent), m_bus(Bus)
+    : QObject(parent),
+      m_bus(Bus),
+      m_serviceWatcher(Service, Bus, QDBusServiceWatcher::WatchForOwnerChange)
 {
+    // A service started again numbers its notifications afresh: an old id would reach another
+    // program's notification.
+    connect(&m_serviceWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &TDesktopNotifications::ForgetShown);
     m_bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
                   SLOT(TakeAction(uint, QString)));
     m_bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
@@ -193,6 +199,18 @@ void TDesktopNotifications::TakeClosing(uint Id, uint)
         return;
     found->second.notification->close();
     m_shown.erase(found);
+}
+
+void TDesktopNotifications::ForgetShown()
+{
+    for (auto entry = m_shown.begin(); entry != m_shown.end();) {
+        if (!entry->second.id) {
+            ++entry; // not answered yet: the new service answers it
+            continue;
+        }
+        entry->second.notification->close();
+        entry = m_shown.erase(entry);
+    }
 }
 
 void TDesktopNotifications::ForgetProfile(const QWebEngineProfile *Profile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QUrl>
 #include <QWebEngineNotification>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     // The service's signals, which reach every program on the bus: ids not ours are passed over.
     void TakeAction(uint Id, const QString &Action);
     void TakeClosing(uint Id, uint Reason);
+    // The service went or another took its place: its ids mean nothing now.
+    void ForgetShown();
 
 private:
     struct TShown
@@ -61,6 +64,7 @@ private:
     TShownMap::iterator FindById(uint Id);
 
     QDBusConnection m_bus;
+    QDBusServiceWatcher m_serviceWatcher;
     // Keyed by a count that is never used again, as the address of a deleted notification is.
     TShownMap m_shown;
     quint64 m_nextKey = 0;
