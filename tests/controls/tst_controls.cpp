@@ -139,8 +139,9 @@ void TestControls::pacedRepaintsComeTogetherAfterTheFirst()
         QCOMPARE(firstPaints.Count + secondPaints.Count, 1);
     QTRY_COMPARE(secondPaints.Count, 1);
     QCOMPARE(firstPaints.Count, 2);
-    // A coarse timer may fire up to 5 % early.
-    QVERIFY(sinceFirst.elapsed() >= RepaintPacing::IntervalMs * 95 / 100);
+    // A coarse timer may fire up to 5 % early, and the time is read here in whole milliseconds.
+    QVERIFY2(sinceFirst.elapsed() >= RepaintPacing::IntervalMs * 95 / 100 - 1,
+             qPrintable(QString::number(sinceFirst.elapsed())));
 }
 
 void TestControls::heldRepaintsArePaintedWhenTheLastHoldGoes()
