@@ -6,6 +6,7 @@
 // Usage: bench_suggestions [history file]: a file that exists is used instead of a generated one;
 // otherwise the generated history is kept there for later runs.
 // Runs in data folders of its own; the display is Qt's offscreen one unless told otherwise.
+#include "../support/EventLoopWait.h"
 #include "../support/GeneratedHistory.h"
 #include "../support/KorvaniWindow.h"
 #include "platform/controls/AddressSuggestionList.h"
@@ -110,18 +111,17 @@ public:
         m_shown += m_list->isVisible() ? 1 : 0;
         m_rows += m_list->model()->rowCount();
     }
-    // Waits until the favorites are read: a list with one of them in it.
+    // Waits until the favorites are read: the list on show takes them in when their reading
+    // comes, which the first key starts.
     bool WaitForFavorites()
     {
-        for (int round = 0; round < 300; ++round) {
-            Type(QStringLiteral("收藏"));
-            const QModelIndex first = m_list->model()->index(0, 0);
-            if (first.data(TAddressSuggestionList::SourceRole).toInt()
-                == int(AddressSuggestions::Source::Favorite))
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
+        Type(QStringLiteral("收藏"));
+        return EventLoopWait::Until(
+            [this] {
+                return m_list->model()->index(0, 0).data(TAddressSuggestionList::SourceRole).toInt()
+                    == int(AddressSuggestions::Source::Favorite);
+            },
+            30000);
     }
     void Forget()
     {

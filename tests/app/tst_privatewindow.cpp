@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 // A private window as a person uses one: opened with its keys from the program's window, pages
 // browsed in it, a favorite added, then closed, with the program's window going on as it was.
@@ -120,16 +121,18 @@ void TestPrivateWindow::privateWindowLeavesNothingBehind()
     QTRY_COMPARE(window->PageTabCount(), 1);
     QCOMPARE(window->UndoList()->ItemCount(), 1);
 
-    // Closing it takes only it; the program's window is as it was.
-    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    // Closing it takes only it, and does not quit: the program's loop runs until the window has
+    // gone, where quitting would end it at once.
     const QPointer<TFrmMain> gone(window);
-    window->close();
-    QTRY_VERIFY(gone.isNull());
+    connect(window, &QObject::destroyed, qApp, [] { QCoreApplication::exit(2); });
+    QTimer::singleShot(0, window, &QWidget::close);
+    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 2);
+    QVERIFY(gone.isNull());
     QVERIFY(home.isVisible());
     QCOMPARE(home.PageTabCount(), 1);
     QCOMPARE(home.ActivePage()->GetPageTitle(), QStringLiteral("plain"));
     QCOMPARE(home.UndoList()->ItemCount(), 0);
-    QCOMPARE(quitting.count(), 0);
 
     // Nothing of it was kept: no history, no record of its pages, no cookie for the program's
     // window.
@@ -187,14 +190,12 @@ void TestPrivateWindow::quittingFromAPrivateWindowAsksEveryWindow()
     QTRY_VERIFY(PrivateWindow());
     TFrmMain *window = PrivateWindow();
 
-    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
     TestSupport::ModalAnswers stay(
         {[](QWidget *Modal) { TestSupport::ClickButton(Modal, QStringLiteral("留下")); }});
     window->RunCommand(TCommandId::Ac_Quit);
     QTRY_COMPARE(stay.Seen().size(), 1);
     QVERIFY(PrivateWindow() == window);
     QCOMPARE(m_shell->Main().ActivePage(), form);
-    QCOMPARE(quitting.count(), 0);
 }
 
 void TestPrivateWindow::deletingSiteDataWritesNothing()

@@ -171,7 +171,11 @@ void TestProgramStart::privatePagesOpenInAPrivateWindow()
     QVERIFY(later->waitForFinished(30000));
     QCOMPARE(later->exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(asked.hasPendingConnections(), 60000);
-    QCOMPARE(OpenPages(), QStringList{first});
+    // A usual page handed over after it is recorded beside the first alone.
+    const QString third = Page(QStringLiteral("third.html"), "<title>Third</title>");
+    QProcess *usual = Start({third});
+    QVERIFY(usual->waitForFinished(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(OpenPages(), (QStringList{first, third}), 60000);
     QCOMPARE(running->state(), QProcess::Running);
 }
 

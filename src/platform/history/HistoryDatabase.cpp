@@ -560,11 +560,10 @@ QList<History::Page> HistoryDatabase::Suggest(const QStringList &Words, int Limi
     // A pool that runs past the time given is stopped and gives nothing; those before it stand.
     QElapsedTimer elapsed;
     elapsed.start();
-    const auto stop = [&] { return elapsed.elapsed() > BudgetMs; };
+    auto stop = [&] { return elapsed.elapsed() > BudgetMs; };
     sqlite3_progress_handler(
         m_db, SuggestProgressSteps,
-        [](void *Stop) { return (*static_cast<decltype(stop) *>(Stop))() ? 1 : 0; },
-        const_cast<void *>(static_cast<const void *>(&stop)));
+        [](void *Stop) { return (*static_cast<decltype(stop) *>(Stop))() ? 1 : 0; }, &stop);
     QList<History::Page> pages = SuggestFromPools(Words, Limit);
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     if (stop())
