@@ -155,6 +155,10 @@ void TestDesktopNotifications::notificationReachesTheService_data()
         << readsMarkup << QStringLiteral("a < b & c") << QStringLiteral("a &lt; b &amp; c");
     QTest::newRow("page's markup stays text") << readsMarkup << QStringLiteral("<b>x</b> &amp;")
                                               << QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp;amp;");
+    QTest::newRow("service makes links, without a word of markup")
+        << QStringList{QStringLiteral("body"), QStringLiteral("body-hyperlinks")}
+        << QStringLiteral("<a href=http://elsewhere.example/>点我</a>")
+        << QStringLiteral("&lt;a href=http://elsewhere.example/&gt;点我&lt;/a&gt;");
     QTest::newRow("service shows plain text")
         << QStringList{QStringLiteral("body")} << QStringLiteral("a < b & c")
         << QStringLiteral("a < b & c");

@@ -137,8 +137,12 @@ void TDesktopNotifications::Send(quint64 Key, const QDBusPendingCall &Capabiliti
     }
     const QWebEngineNotification &notification = *found->second.notification;
     // A service that reads markup in the body must not read the page's text as markup; one that
-    // does not would show the escapes.
-    const bool readsMarkup = capabilities.value().contains(QStringLiteral("body-markup"));
+    // does not would show the escapes. A service that makes links of the body reads its tags
+    // whether or not it says so (Dunst does), and would let a page put a link of its own there.
+    const QStringList offered = capabilities.value();
+    const bool readsMarkup = offered.contains(QStringLiteral("body-markup"))
+        || offered.contains(QStringLiteral("body-hyperlinks"))
+        || offered.contains(QStringLiteral("body-images"));
     QDBusMessage notify = Method(QStringLiteral("Notify"));
     notify << QCoreApplication::applicationName() << found->second.replacesId
            << QGuiApplication::desktopFileName() << notification.title()
