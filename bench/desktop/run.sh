@@ -3,12 +3,12 @@
 #   startup  launch to the first painted frame of a loopback page given on the command line
 #   memory   PSS of the whole process tree 8 s after the last page loaded, 1 page and 20 pages
 #   idle     processor time of the whole process tree over 30 s with 20 pages open
-#   soak     1,000 pages opened and closed through Korvani's main window
+#   soak     1,000 pages opened and closed through Korvani's main window, then in the bare window
 #   closing  memory before 30 pages are opened, with them shown, and 20 s after closing them
 # The first three run Korvani's program and the bare window in turn, rounds interleaved, and
 # print both medians and their ratio.
 # Usage: bench/desktop/run.sh startup|memory|idle [rounds]   (default 5)
-#        bench/desktop/run.sh soak [pages]                    (default 1000)
+#        bench/desktop/run.sh soak [pages] [korvani|bare]     (default 1000, both sides)
 #        bench/desktop/run.sh closing [rounds]                (default 3)
 # Needs a built tree (scripts/build.sh) and Xvfb (scripts/setup.sh).
 set -euo pipefail
@@ -45,7 +45,13 @@ done
 export DISPLAY=":$(head -n 1 "$scratch/display")"
 
 if [ "$benchmark" = soak ]; then
-    "$build/bench/bench_soak" "${2:-1000}" 2>/dev/null
+    # Korvani's figures decide the outcome; the bare window's are the yardstick.
+    outcome=0
+    for side in ${3:-korvani bare}; do
+        "$build/bench/bench_soak" "${2:-1000}" "$side" 2>/dev/null \
+            || { [ "$side" = bare ] || outcome=1; }
+    done
+    exit "$outcome"
 elif [ "$benchmark" = closing ]; then
     "$build/bench/bench_closing" "${2:-3}" 2>/dev/null
 else
