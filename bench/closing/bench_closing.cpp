@@ -7,13 +7,13 @@
 // it keeps is what the engine keeps.
 // Usage: bench_closing [rounds] [pages]   (default 3 rounds of 30 pages; run under a display)
 //        bench_closing --one korvani|bare|handing-back pages   (one round of one side)
+#include "../support/BareWindow.h"
 #include "../support/EventLoopWait.h"
 #include "../support/KorvaniWindow.h"
 #include "../support/PageServer.h"
 #include "../support/ProcessTree.h"
 #include "app/window/TApplication.h"
 #include "platform/shell/EngineEnvironment.h"
-#include "platform/shell/FreedMemory.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -21,7 +21,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTest>
-#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -78,52 +77,35 @@ private:
     TKorvaniWindow m_korvani;
 };
 
-// The yardstick: tabs of plain views on a profile kept on disk, as Korvani's is, with the same
-// keys. Handing back, it also gives what closed pages freed back to the system as Korvani does,
-// which shows what the engine itself keeps.
+// The bare window with the same keys.
 class BareSide : public Window
 {
 public:
-    explicit BareSide(bool HandingBack)
-        : m_profile(QStringLiteral("Bare")), m_tabs(new QTabWidget(&m_window))
+    explicit BareSide(bool HandingBack) : m_bare(HandingBack)
     {
-        m_window.setCentralWidget(m_tabs);
-        Add(QStringLiteral("about:blank"));
-        auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), &m_window);
-        QObject::connect(next, &QShortcut::activated, m_tabs, [this] {
-            m_tabs->setCurrentIndex((m_tabs->currentIndex() + 1) % m_tabs->count());
+        QMainWindow &window = m_bare.Window();
+        QTabWidget &tabs = m_bare.Tabs();
+        m_bare.Add(QUrl(QStringLiteral("about:blank")));
+        auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), &window);
+        QObject::connect(next, &QShortcut::activated, &tabs, [&tabs] {
+            tabs.setCurrentIndex((tabs.currentIndex() + 1) % tabs.count());
         });
-        auto *close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &m_window);
-        QObject::connect(close, &QShortcut::activated, m_tabs, [this, HandingBack] {
-            QWidget *view = m_tabs->currentWidget();
-            m_tabs->removeTab(m_tabs->currentIndex());
-            view->deleteLater();
-            if (HandingBack)
-                m_freedMemory.PageClosed();
+        auto *close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &window);
+        QObject::connect(close, &QShortcut::activated, &tabs, [this, &tabs] {
+            m_bare.Close(qobject_cast<QWebEngineView *>(tabs.currentWidget()));
         });
-        m_window.setGeometry(TFrmMain::NormalGeometry);
-        m_window.showMaximized();
+        m_bare.Show();
     }
-    QWidget &Widget() override { return m_window; }
+    QWidget &Widget() override { return m_bare.Window(); }
     void OpenBehind(const QStringList &Addresses) override
     {
         for (const QString &address : Addresses)
-            Add(address);
+            m_bare.Add(QUrl(address));
     }
-    int PageCount() override { return m_tabs->count(); }
+    int PageCount() override { return m_bare.Tabs().count(); }
 
 private:
-    void Add(const QString &Address)
-    {
-        auto *view = new QWebEngineView(&m_profile, m_tabs);
-        m_tabs->addTab(view, Address);
-        view->load(QUrl(Address));
-    }
-
-    QWebEngineProfile m_profile;
-    QMainWindow m_window;
-    QTabWidget *m_tabs;
-    TFreedMemory m_freedMemory;
+    TBareWindow m_bare;
 };
 
 // A key pressed in the window, which the person has in front.

@@ -5,6 +5,7 @@
 // Every hundred pages it prints the memory of the whole process tree, the renderer processes and
 // page objects still alive, and for Korvani what the closed-page list holds.
 // Usage: bench_soak [pages] [korvani|bare]   (default 1000 pages of Korvani; run under a display)
+#include "../support/BareWindow.h"
 #include "../support/EventLoopWait.h"
 #include "../support/KorvaniWindow.h"
 #include "../support/PageServer.h"
@@ -13,14 +14,11 @@
 #include "page/U_WebForm.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/shell/EngineEnvironment.h"
-#include "platform/shell/FreedMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QPointer>
 #include <QTabWidget>
-#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -119,48 +117,33 @@ private:
     TIEAddress *m_addressBox = nullptr;
 };
 
-// The yardstick: tabs of plain views on a profile kept on disk, as Korvani's is, one blank tab
-// staying open as Korvani's first page does.
+// The bare window handing memory back, one blank tab staying open as Korvani's first page does.
 class BareSide : public Side
 {
 public:
-    BareSide() : m_profile(QStringLiteral("Bare")), m_tabs(new QTabWidget(&m_window))
+    BareSide() : m_bare(true)
     {
-        m_window.setCentralWidget(m_tabs);
-        Add()->load(QUrl(QStringLiteral("about:blank")));
-        m_window.setGeometry(TFrmMain::NormalGeometry);
-        m_window.showMaximized();
+        m_bare.Add(QUrl(QStringLiteral("about:blank")));
+        m_bare.Show();
     }
 
     bool Visit(const QUrl &Url, const std::function<bool()> &Loaded) override
     {
-        QWebEngineView *view = Add();
-        m_tabs->setCurrentWidget(view);
-        view->load(QUrl(QStringLiteral("about:blank")));
+        QWebEngineView *view = m_bare.Add(QUrl(QStringLiteral("about:blank")));
+        m_bare.Tabs().setCurrentWidget(view);
         view->load(Url);
-        return LoadsAndGoes(view, Loaded, [this, view] {
-            m_tabs->removeTab(m_tabs->indexOf(view));
-            view->deleteLater();
-            m_freedMemory.PageClosed();
-        });
+        return LoadsAndGoes(view, Loaded, [this, view] { m_bare.Close(view); });
     }
 
-    int OpenPageCount() override { return m_tabs->count(); }
-    int PageObjectCount() override { return int(m_window.findChildren<QWebEngineView *>().size()); }
+    int OpenPageCount() override { return m_bare.Tabs().count(); }
+    int PageObjectCount() override
+    {
+        return int(m_bare.Window().findChildren<QWebEngineView *>().size());
+    }
     QString Fault(const PageServer &, int) override { return QString(); }
 
 private:
-    QWebEngineView *Add()
-    {
-        auto *view = new QWebEngineView(&m_profile, m_tabs);
-        m_tabs->addTab(view, QString());
-        return view;
-    }
-
-    QWebEngineProfile m_profile;
-    QMainWindow m_window;
-    QTabWidget *m_tabs;
-    TFreedMemory m_freedMemory;
+    TBareWindow m_bare;
 };
 
 class Soak
