@@ -1,3 +1,4 @@
+#include "platform/browser/Downloads.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/browser/TWebPage.h"
 #include "platform/controls/TStatusBar.h"
@@ -11,9 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QWebEnginePage>
+
+#include <algorithm>
 
 using TestSupport::AnswerMessage;
 using TestSupport::Dismiss;
@@ -357,12 +361,14 @@ void TestDownloads::aPageDownloadingMoreIsAskedAboutOnce()
     QFETCH(QString, answer);
     QFETCH(QStringList, saved);
     LoopbackServer server;
-    for (int file = 1; file <= 5; ++file)
+    for (int file = 1; file <= 6; ++file)
         server.AddRoute(QStringLiteral("/%1.bin").arg(file), "application/octet-stream",
                         ServedBytes(1024));
-    // Four downloads one after another, with no click.
+    // Four downloads one after another, with no click; and a link for the person.
     server.AddRoute(QStringLiteral("/"), "text/html",
-                    "<title>Files</title><script>let file = 0; const next = () => {"
+                    "<title>Files</title><a href='5.bin' download onclick='window.clicked = true'"
+                    " style='position:fixed;left:0;top:0;width:200px;height:100px'>5</a>"
+                    "<script>let file = 0; const next = () => {"
                     "const link = document.createElement('a'); link.href = ++file + '.bin';"
                     "link.download = ''; link.click(); if (file < 4) setTimeout(next, 300); };"
                     "setTimeout(next, 0);</script>");
@@ -372,24 +378,35 @@ void TestDownloads::aPageDownloadingMoreIsAskedAboutOnce()
         [answer](QWidget *Modal) { TestSupport::ClickButton(Modal, answer); }};
     for (const QString &name : saved.mid(1))
         answers.append(SaveTo(folder.filePath(name)));
-    // What the person downloads next from the same page is not the page's own doing.
+    // What the person downloads next from the same page, with a click on its link and then from
+    // the address box, is not the page's own doing.
+    const QStringList persons{QStringLiteral("5.bin"), QStringLiteral("6.bin")};
     Offer last;
-    answers.append(SaveTo(folder.filePath(QStringLiteral("5.bin")), &last));
+    answers.append(SaveTo(folder.filePath(persons[0])));
+    answers.append(SaveTo(folder.filePath(persons[1]), &last));
     ModalAnswers modals(answers);
+    QSignalSpy status(m_shell->Main().findChild<TDownloadList *>(), &TDownloadList::StatusText);
     Navigate(server, QStringLiteral("/"), modals, saved.size() + 1);
     // All four of the page's own have been dealt with before the person's.
-    TWebPage *page = m_shell->Main().ActivePage()->WebBrowser()->Application();
-    QTRY_COMPARE_WITH_TIMEOUT(page->Downloads().started, 4, DownloadTimeoutMs);
-    m_shell->Main().ActivePage()->NavigatePage(server.Url(QStringLiteral("/5.bin")).toString(),
-                                               false);
+    TFrmWeb *page = m_shell->Main().ActivePage();
+    QTRY_COMPARE_WITH_TIMEOUT(page->WebBrowser()->Application()->Downloads().started, 4,
+                              DownloadTimeoutMs);
+    const QString blocked = QStringLiteral("已阻止 127.0.0.1 下载多个文件。");
+    QCOMPARE(std::count_if(status.cbegin(), status.cend(),
+                           [&](const QList<QVariant> &Signal) {
+                               return Signal.constFirst().toString() == blocked;
+                           }),
+             4 - saved.size());
+    QVERIFY(m_shell->ClickInPage(page, QPoint(20, 20), QStringLiteral("window.clicked === true")));
     QTRY_COMPARE_WITH_TIMEOUT(modals.Seen().size(), saved.size() + 2, DownloadTimeoutMs);
+    page->NavigatePage(server.Url(QStringLiteral("/6.bin")).toString(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(modals.Seen().size(), saved.size() + 3, DownloadTimeoutMs);
 
-    QStringList expected(saved.size() + 2, QStringLiteral("QFileDialog"));
+    QStringList expected(saved.size() + 3, QStringLiteral("QFileDialog"));
     expected[1] = QStringLiteral("QMessageBox");
     QCOMPARE(modals.Seen(), expected);
-    QCOMPARE(last.name, QStringLiteral("5.bin"));
-    QTRY_COMPARE_WITH_TIMEOUT(FilesIn(folder.path()), saved + QStringList{QStringLiteral("5.bin")},
-                              DownloadTimeoutMs);
+    QCOMPARE(last.name, persons[1]);
+    QTRY_COMPARE_WITH_TIMEOUT(FilesIn(folder.path()), saved + persons, DownloadTimeoutMs);
 }
 
 KORVANI_TEST_MAIN(TestDownloads)

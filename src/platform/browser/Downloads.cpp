@@ -177,15 +177,18 @@ bool TDownloadList::PageMayDownload(const Request *Download)
     TPageDownloads &downloads = page->Downloads();
     if (++downloads.started < 2)
         return true;
+    const QString site =
+        page->url().host().isEmpty() ? page->url().toDisplayString() : page->url().host();
     if (!downloads.moreAllowed) {
         Q_EMIT page->DialogRequested();
-        const QString site =
-            page->url().host().isEmpty() ? page->url().toDisplayString() : page->url().host();
         downloads.moreAllowed =
             ChoseRisky(page->DialogParent(), QMessageBox::Question, QStringLiteral("下载多个文件"),
                        QStringLiteral("%1 想要下载多个文件。").arg(site), QStringLiteral("阻止"),
                        QStringLiteral("允许"));
     }
+    // A download that comes to nothing says so, or the person would wait for it.
+    if (!*downloads.moreAllowed)
+        Q_EMIT StatusText(QStringLiteral("已阻止 %1 下载多个文件。").arg(site));
     return *downloads.moreAllowed;
 }
 

@@ -427,6 +427,8 @@ bool TEmbeddedWB::event(QEvent *event)
 
 bool TEmbeddedWB::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        m_page->PersonActed();
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:

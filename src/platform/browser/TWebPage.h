@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// What a page downloaded by itself since the person last took it somewhere.
+// What a page downloaded by itself since the person last took it somewhere or acted on it.
 struct TPageDownloads
 {
     int started = 0;
@@ -39,6 +39,9 @@ public:
     TPageDownloads &Downloads() { return m_downloads; }
     // The person takes the page somewhere: what they stopped or allowed it before starts anew.
     void PersonNavigates();
+    // The person pressed a key or a button on the page, as they do to start a download: the
+    // page may start one again without asking. What they answered about more stays.
+    void PersonActed() { m_downloads.started = 0; }
 
 Q_SIGNALS:
     void NavigationRequested(const QUrl &Url);
