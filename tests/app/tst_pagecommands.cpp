@@ -62,6 +62,7 @@ private Q_SLOTS:
     void existingFileIsReplacedOnlyWhenAgreed_data();
     void existingFileIsReplacedOnlyWhenAgreed();
     void sendLinkHandsAnEncodedMailLinkOver();
+    void mailProgramRefusalIsReported_data();
     void mailProgramRefusalIsReported();
     void propertiesShowTheDocumentsFacts();
     void internetOptionsKeepWhatIsConfirmed_data();
@@ -287,21 +288,39 @@ void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()
                  + QStringLiteral("，请看一看。"));
 }
 
+void TestPageCommands::mailProgramRefusalIsReported_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("advised");
+    // As on a desktop without a mail program: xdg-email finds no method, or tries every browser
+    // it knows and says so line after line.
+    QTest::newRow("no mail program")
+        << QByteArray("echo 'xdg-email: no method available for opening mailto' >&2\nexit 3\n")
+        << true;
+    QTest::newRow("nothing took it")
+        << QByteArray("for b in firefox chromium konqueror; do echo \"xdg-open: $b: not found\" "
+                      ">&2; done\nexit 4\n")
+        << true;
+    QTest::newRow("another failure")
+        << QByteArray("echo 'xdg-email: syntax' >&2\nexit 1\n") << false;
+}
+
 void TestPageCommands::mailProgramRefusalIsReported()
 {
-    // An xdg-email that finds no mail program, as on a desktop without one.
-    const FakeProgram mailer(QStringLiteral("xdg-email"),
-                             "echo 'xdg-email: no method available for opening mailto' >&2\n"
-                             "exit 3\n");
+    QFETCH(QByteArray, script);
+    QFETCH(bool, advised);
+    const FakeProgram mailer(QStringLiteral("xdg-email"), script);
     QVERIFY(mailer.IsReady());
     m_shell->LoadTitled(QStringLiteral("Unsent"));
     m_shell->Action("Ac_SendUrlEmail")->trigger();
     QStringList reports;
     QTRY_VERIFY_WITH_TIMEOUT(!(reports += TestSupport::TakeErrorReports()).isEmpty(), 10000);
     QCOMPARE(reports.size(), 1);
-    QVERIFY2(reports.constFirst().startsWith(QStringLiteral("邮件程序没有打开这封邮件。"))
-                 && reports.constFirst().contains(QStringLiteral("no method available")),
-             qPrintable(reports.constFirst()));
+    const QString &report = reports.constFirst();
+    QVERIFY2(report.startsWith(QStringLiteral("邮件程序没有打开这封邮件。")), qPrintable(report));
+    QCOMPARE(report.contains(QStringLiteral("默认的邮件程序")), advised);
+    // The programs' own lines go to the log, not to the person.
+    QVERIFY2(!report.contains(QStringLiteral("xdg-")), qPrintable(report));
 }
 
 void TestPageCommands::propertiesShowTheDocumentsFacts()

@@ -6,20 +6,41 @@
 
 namespace MailHandOff {
 
+namespace {
+// xdg-email's own statuses for a desktop that has no mail program, or none that took the
+// message.
+constexpr int NoToolFound = 3;
+constexpr int ActionFailed = 4;
+
+QString RefusalText(int Status)
+{
+    const QString refused = QStringLiteral("邮件程序没有打开这封邮件。");
+    if (Status == NoToolFound || Status == ActionFailed)
+        return refused
+            + QStringLiteral("这台计算机上可能没有设置默认的邮件程序：请安装一个"
+                             "邮件程序（例如 Thunderbird 或 Evolution），"
+                             "并在桌面的默认应用程序设置中选择它。");
+    return refused;
+}
+} // namespace
+
 void Send(const QStringList &Arguments)
 {
     // The process ends itself: xdg-email returns once the mail program has the message.
     auto *process = new QProcess;
     process->setProgram(QStringLiteral("xdg-email"));
     process->setArguments(Arguments);
-    QObject::connect(
-        process, &QProcess::finished, process, [process](int Code, QProcess::ExitStatus Status) {
-            process->deleteLater();
-            if (Status == QProcess::NormalExit && Code == 0)
-                return;
-            const QString told = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-            ErrorReport::Show(QStringLiteral("邮件程序没有打开这封邮件。") + told);
-        });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process](int Code, QProcess::ExitStatus Status) {
+                         process->deleteLater();
+                         if (Status == QProcess::NormalExit && Code == 0)
+                             return;
+                         // What xdg-email and the programs it tried print is for the log: lines in
+                         // English about every browser it looked for would tell the person nothing.
+                         qWarning("mail: xdg-email ended with %d: %s", Code,
+                                  process->readAllStandardError().trimmed().constData());
+                         ErrorReport::Show(RefusalText(Status == QProcess::NormalExit ? Code : -1));
+                     });
     process->start();
     if (!process->waitForStarted()) {
         delete process;
