@@ -22,6 +22,7 @@ private Q_SLOTS:
     void init();
     void loadedPagesAreRecordedWithTheirTitles();
     void failedLoadsAndBlankPagesAreNot();
+    void optionsDialogClearsTheHistory_data();
     void optionsDialogClearsTheHistory();
     void optionsDialogClearsEverySiteData();
 
@@ -108,29 +109,49 @@ void TestHistoryRecording::failedLoadsAndBlankPagesAreNot()
     QCOMPARE(PagesOfToday(QString()).first().title, QStringLiteral("Kept"));
 }
 
+void TestHistoryRecording::optionsDialogClearsTheHistory_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("agreed") << QStringLiteral("删除") << true;
+    QTest::newRow("cancelled") << QStringLiteral("取消") << false;
+}
+
 void TestHistoryRecording::optionsDialogClearsTheHistory()
 {
+    QFETCH(QString, answer);
+    QFETCH(bool, cleared);
     QVERIFY(TypeAndEnter(m_server->Url(QStringLiteral("/one")).toString()));
     QCOMPARE(PagesOfToday(QStringLiteral("127.0.0.1")).size(), 1);
     QString told;
-    ModalAnswers modals({[&told](QWidget *Modal) {
-        auto *clear = Modal->findChild<QPushButton *>(QStringLiteral("clearHistory"));
-        auto *cleared = Modal->findChild<QLabel *>(QStringLiteral("cleared"));
-        auto *buttons = Modal->findChild<QDialogButtonBox *>();
-        if (clear && cleared && buttons && clear->text() == QStringLiteral("清除历史记录(&H)")) {
-            QTest::mouseClick(clear, Qt::LeftButton);
-            told = cleared->text();
-            // Cleared at once: cancelling the dialog does not bring it back.
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-        } else {
-            Dismiss(Modal);
-        }
-    }});
+    QString asked;
+    ModalAnswers modals(
+        {[&told](QWidget *Modal) {
+             auto *clear = Modal->findChild<QPushButton *>(QStringLiteral("clearHistory"));
+             auto *label = Modal->findChild<QLabel *>(QStringLiteral("cleared"));
+             auto *buttons = Modal->findChild<QDialogButtonBox *>();
+             if (clear && label && buttons && clear->text() == QStringLiteral("清除历史记录(&H)")) {
+                 QTest::mouseClick(clear, Qt::LeftButton);
+                 told = label->text();
+                 // Cleared at once: cancelling the dialog does not bring it back.
+                 QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+             } else {
+                 Dismiss(Modal);
+             }
+         },
+         [&asked, answer](QWidget *Modal) {
+             if (auto *box = qobject_cast<QMessageBox *>(Modal))
+                 asked = box->text();
+             TestSupport::ClickButton(Modal, answer);
+         }});
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("工具(&O)"), QStringLiteral("Internet选项")));
-    QTRY_COMPARE(modals.Seen(), QStringList{QStringLiteral("TInternetOptionsDialog")});
-    QCOMPARE(told, QStringLiteral("历史记录已清除。"));
-    QVERIFY(m_shell->History().Periods().isEmpty());
-    QVERIFY(m_shell->History().Search(QStringLiteral("one"), 10).isEmpty());
+    QTRY_COMPARE(
+        modals.Seen(),
+        (QStringList{QStringLiteral("TInternetOptionsDialog"), QStringLiteral("QMessageBox")}));
+    QCOMPARE(asked, QStringLiteral("确实要删除所有历史记录吗？删除后无法恢复。"));
+    QCOMPARE(told, cleared ? QStringLiteral("历史记录已清除。") : QString());
+    QCOMPARE(m_shell->History().Periods().isEmpty(), cleared);
+    QCOMPARE(m_shell->History().Search(QStringLiteral("one"), 10).isEmpty(), cleared);
 }
 
 // Starts a promise in the page; its answer is read with Answer().
@@ -171,17 +192,21 @@ void TestHistoryRecording::optionsDialogClearsEverySiteData()
     QTRY_COMPARE(Answer(Page()), QStringLiteral("true,true,true,true"));
 
     QString told;
-    ModalAnswers modals({[&told](QWidget *Modal) {
-        auto *clear = Modal->findChild<QPushButton *>(QStringLiteral("clearCookies"));
-        auto *cleared = Modal->findChild<QLabel *>(QStringLiteral("cleared"));
-        if (clear && cleared) {
-            QTest::mouseClick(clear, Qt::LeftButton);
-            told = cleared->text();
-        }
-        Dismiss(Modal);
-    }});
+    ModalAnswers modals(
+        {[&told](QWidget *Modal) {
+             auto *clear = Modal->findChild<QPushButton *>(QStringLiteral("clearCookies"));
+             auto *cleared = Modal->findChild<QLabel *>(QStringLiteral("cleared"));
+             if (clear && cleared) {
+                 QTest::mouseClick(clear, Qt::LeftButton);
+                 told = cleared->text();
+             }
+             Dismiss(Modal);
+         },
+         [](QWidget *Modal) { TestSupport::ClickButton(Modal, QStringLiteral("删除")); }});
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("工具(&O)"), QStringLiteral("Internet选项")));
-    QTRY_COMPARE(modals.Seen(), QStringList{QStringLiteral("TInternetOptionsDialog")});
+    QTRY_COMPARE(
+        modals.Seen(),
+        (QStringList{QStringLiteral("TInternetOptionsDialog"), QStringLiteral("QMessageBox")}));
     QVERIFY2(told.contains(QStringLiteral("下次启动")), qPrintable(told));
 
     // The next start finishes what the running engine held open.

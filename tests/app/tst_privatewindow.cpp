@@ -206,17 +206,19 @@ void TestPrivateWindow::deletingSiteDataWritesNothing()
         + QStringLiteral("/QtWebEngine");
 
     QString told;
-    TestSupport::ModalAnswers options({[&told](QWidget *Modal) {
-        auto *clear = Modal->findChild<QPushButton *>(QStringLiteral("clearCookies"));
-        auto *cleared = Modal->findChild<QLabel *>(QStringLiteral("cleared"));
-        if (clear && cleared) {
-            QTest::mouseClick(clear, Qt::LeftButton);
-            told = cleared->text();
-        }
-        TestSupport::Dismiss(Modal);
-    }});
+    TestSupport::ModalAnswers options(
+        {[&told](QWidget *Modal) {
+             auto *clear = Modal->findChild<QPushButton *>(QStringLiteral("clearCookies"));
+             auto *cleared = Modal->findChild<QLabel *>(QStringLiteral("cleared"));
+             if (clear && cleared) {
+                 QTest::mouseClick(clear, Qt::LeftButton);
+                 told = cleared->text();
+             }
+             TestSupport::Dismiss(Modal);
+         },
+         [](QWidget *Modal) { TestSupport::ClickButton(Modal, QStringLiteral("删除")); }});
     PrivateWindow()->RunCommand(TCommandId::Ac_IeOption);
-    QTRY_COMPARE(options.Seen().size(), 1);
+    QTRY_COMPARE(options.Seen().size(), 2);
     QVERIFY2(told.contains(QStringLiteral("关闭此隐私窗口时")), qPrintable(told));
     // Nothing is left for the next start to delete: the window's site data is in memory alone.
     QDirIterator left(engineData, {QStringLiteral("site-data-to-clear")}, QDir::Files,

@@ -3,6 +3,7 @@
 #include "core/SearchServices.h"
 
 #include "platform/browser/BrowserProfile.h"
+#include "platform/browser/SiteQuestions.h"
 #include "platform/history/THistoryStore.h"
 #include "platform/shell/InternetSettings.h"
 
@@ -138,9 +139,16 @@ QWidget *TInternetOptionsDialog::CreateHistory()
     return Group(QStringLiteral("历史记录"), content);
 }
 
+bool TInternetOptionsDialog::AgreedToDelete(const QString &Caption, const QString &Question)
+{
+    return ChoseRisky(this, QMessageBox::Question, Caption, Question, QStringLiteral("取消"),
+                      QStringLiteral("删除"));
+}
+
 QWidget *TInternetOptionsDialog::CreateStoredData()
 {
-    // Clearing acts at once, as it says; the cleared data cannot come back with "取消".
+    // Clearing acts at once, as it says; the cleared data cannot come back with "取消". What
+    // cannot be had again elsewhere (sign-ins, the record of visits) is asked about first.
     QPushButton *cache = Button(QStringLiteral("清除缓存(&F)"), "clearCache");
     QPushButton *cookies = Button(QStringLiteral("删除 Cookie 和网站数据(&I)"), "clearCookies");
     m_cleared = new QLabel;
@@ -151,6 +159,10 @@ QWidget *TInternetOptionsDialog::CreateStoredData()
         m_cleared->setText(QStringLiteral("缓存已清除。"));
     });
     connect(cookies, &QPushButton::clicked, this, [this] {
+        if (!AgreedToDelete(QStringLiteral("删除 Cookie 和网站数据"),
+                            QStringLiteral("确实要删除所有 Cookie 和网站数据吗？"
+                                           "你将从已登录的网站退出，删除后无法恢复。")))
+            return;
         if (m_profile->isOffTheRecord()) {
             BrowserProfile::ClearSiteData(m_profile);
             m_cleared->setText(QStringLiteral("Cookie 和缓存已删除；其余网站数据只在内存中，"
@@ -166,6 +178,9 @@ QWidget *TInternetOptionsDialog::CreateStoredData()
     QPushButton *history = Button(QStringLiteral("清除历史记录(&H)"), "clearHistory");
     history->setEnabled(m_history != nullptr);
     connect(history, &QPushButton::clicked, this, [this] {
+        if (!AgreedToDelete(QStringLiteral("清除历史记录"),
+                            QStringLiteral("确实要删除所有历史记录吗？删除后无法恢复。")))
+            return;
         m_history->Clear();
         // Links to the pages no longer show as visited either.
         m_profile->clearAllVisitedLinks();

@@ -34,6 +34,8 @@ private:
     void ShowSearchAddress(int Choice);
     QWidget *CreateHistory();
     QWidget *CreateStoredData();
+    // Whether the person agreed, asked with Caption and Question, to delete what cannot come back.
+    bool AgreedToDelete(const QString &Caption, const QString &Question);
     QWidget *CreateContent();
 
     InternetSettings &m_settings;
