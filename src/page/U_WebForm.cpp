@@ -82,11 +82,15 @@ void TFrmWeb::ConnectBrowser()
     connect(browser, &TEmbeddedWB::CommandStateChange, this,
             &TFrmWeb::WebBrowserCommandStateChange);
     connect(browser, &TEmbeddedWB::BeforeNavigate2, this, &TFrmWeb::WebBrowserBeforeNavigate2);
-    connect(browser, &TEmbeddedWB::NavigateComplete2, this, &TFrmWeb::RefreshPageInfo);
+    connect(browser, &TEmbeddedWB::NavigateComplete2, this, &TFrmWeb::ArrivedOrGaveUp);
     // The engine learns a document's title after the navigation completes.
     connect(browser, &TEmbeddedWB::TitleChange, this, &TFrmWeb::RefreshPageInfo);
     connect(browser, &TEmbeddedWB::DocumentComplete, this, [this] { SetTabImageLevel(4); });
     connect(browser, &TEmbeddedWB::DocumentComplete, this, &TFrmWeb::DocumentComplete);
+    connect(browser, &TEmbeddedWB::DocumentComplete, this, [this] {
+        if (!m_sentTo.isEmpty())
+            ArrivedOrGaveUp();
+    });
     connect(browser, &TEmbeddedWB::CloseAgreed, this, &TFrmWeb::CloseAgreed);
     connect(browser, &TEmbeddedWB::CloseRefused, this, &TFrmWeb::CloseRefused);
     connect(browser, &TEmbeddedWB::WindowClosing, this, &QWidget::close);
@@ -122,6 +126,11 @@ void TFrmWeb::ConnectHistory()
 void TFrmWeb::NavigatePage(const QString &Address, bool NewWindow)
 {
     m_webBrowser->Navigate2(Address, NewWindow ? TEmbeddedWB::navOpenInNewWindow : 0);
+    // Only where the person sent the page: an address that a page's script asked for shows
+    // once the engine shows its document, so that a page cannot put another site's address
+    // over content of its own.
+    if (!NewWindow)
+        m_sentTo = Address.trimmed();
 }
 
 void TFrmWeb::ActivatePage()
@@ -374,10 +383,21 @@ void TFrmWeb::ApplyDownloadOptions()
         m_webBrowser->SetDownloadOptions(flags);
 }
 
+QString TFrmWeb::ShownAddress()
+{
+    return m_sentTo.isEmpty() ? GetPageUrl() : m_sentTo;
+}
+
+void TFrmWeb::ArrivedOrGaveUp()
+{
+    m_sentTo.clear();
+    RefreshPageInfo();
+}
+
 void TFrmWeb::RefreshPageInfo()
 {
     const QString Title = GetPageTitle();
-    QString Address = GetPageUrl();
+    QString Address = ShownAddress();
     // The title goes to the tab and, for the active page, the main window's caption; the page's
     // own frame keeps none, which would have the frame rewrite that caption.
     FUiHandler->GetTabHandler()->SetPageTabCaption(this, Title);

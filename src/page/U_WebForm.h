@@ -72,6 +72,9 @@ public:
     bool PageRefresh();
     QString GetPageTitle();
     QString GetPageUrl();
+    // The address the address box shows for the page: where the person sent it while that
+    // loads, the page's own otherwise.
+    QString ShownAddress();
     // Brings the browser's download-control flags in line with the content options.
     void ApplyDownloadOptions();
 
@@ -147,6 +150,8 @@ private:
     void FormActivate();
     void FormDestroy();
     void RefreshPageInfo();
+    // A document was shown, or the load ended without one: the page's own address is shown.
+    void ArrivedOrGaveUp();
     void SetTabImageLevel(int Level);
     bool TryBrowserCommand(void (TEmbeddedWB::*Command)());
     void MdiChildActivated(QMdiSubWindow *Window);
@@ -163,6 +168,8 @@ private:
     int FProgress = 0;
     QString FTitle;
     QString FUrl;
+    // Where the person sent the page, until the engine shows a document there or gives up.
+    QString m_sentTo;
     int FTabImage = 0;
 
     TPageHost m_host;

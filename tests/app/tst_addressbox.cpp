@@ -35,6 +35,9 @@ private Q_SLOTS:
     void addressesWithoutASchemeReachTheNetwork();
     void wordsGoToTheSearchChosenInTheOptions();
     void boxShowsTheActivePagesAddressOnly();
+    void aLoadingAddressStaysInTheBox_data();
+    void aLoadingAddressStaysInTheBox();
+    void aPagesOwnNavigationShowsOnceItArrives();
 
 private:
     // Keys go to the window, as the keyboard sends them, so an open suggestion list gets them
@@ -294,6 +297,61 @@ void TestAddressBox::boxShowsTheActivePagesAddressOnly()
     QCOMPARE(m_shell->AddressBox()->currentText(), QString());
     QVERIFY(!m_shell->Action("Ac_Back")->isEnabled());
     QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("Korvani2007"));
+}
+
+void TestAddressBox::aLoadingAddressStaysInTheBox_data()
+{
+    QTest::addColumn<bool>("fromAPage");
+    QTest::newRow("a new blank page") << false;
+    QTest::newRow("a page shown") << true;
+}
+
+void TestAddressBox::aLoadingAddressStaysInTheBox()
+{
+    QFETCH(bool, fromAPage);
+    m_server->AddRoute(QStringLiteral("/slow"), "text/html", "<title>Slow</title>", 1500);
+    if (fromAPage)
+        QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/65")));
+    else
+        Press(Qt::Key_T, Qt::ControlModifier);
+    TFrmWeb *page = Page();
+    QTRY_VERIFY(page->HasDocument() && !page->WebBrowser()->IsLoading());
+    QSignalSpy asked(page->WebBrowser(), &TEmbeddedWB::BeforeNavigate2);
+    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    const QString slow = Base() + QStringLiteral("/slow");
+    Press(Qt::Key_D, Qt::AltModifier);
+    Type(slow);
+    Press(Qt::Key_Return);
+    // The engine has asked the page to go and the page has told the window, while the server
+    // still holds the answer back.
+    QTRY_VERIFY(!asked.isEmpty() && m_server->Requests().contains(QStringLiteral("/slow"))
+                && page->WebBrowser()->IsLoading());
+    QVERIFY(loaded.isEmpty());
+    QCOMPARE(m_shell->AddressBox()->currentText(), slow);
+    // Another tab and back again: the box takes the page's address from it.
+    Press(Qt::Key_T, Qt::ControlModifier);
+    QTRY_VERIFY(Page() != page);
+    Press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(Page() == page);
+    QCOMPARE(m_shell->AddressBox()->currentText(), slow);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(page->GetPageUrl(), slow);
+    QCOMPARE(m_shell->AddressBox()->currentText(), slow);
+}
+
+void TestAddressBox::aPagesOwnNavigationShowsOnceItArrives()
+{
+    // Or a page could show another site's address over content of its own while that loads.
+    m_server->AddRoute(QStringLiteral("/slow"), "text/html", "<title>Slow</title>", 1500);
+    QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/65")));
+    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    const QString slow = Base() + QStringLiteral("/slow");
+    ShellFixture::RunScript(Page(), QStringLiteral("location.href = '%1'").arg(slow));
+    QTRY_VERIFY(m_server->Requests().contains(QStringLiteral("/slow")));
+    QVERIFY(loaded.isEmpty());
+    QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/65"));
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(m_shell->AddressBox()->currentText(), slow);
 }
 
 KORVANI_TEST_MAIN(TestAddressBox)

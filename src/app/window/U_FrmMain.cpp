@@ -382,7 +382,7 @@ void TFrmMain::ActivePageChanged()
     TFrmWeb *page = ActivePage();
     if (!page)
         return;
-    cobAddress->SetCurrentAddress(page->GetPageUrl());
+    cobAddress->SetCurrentAddress(page->ShownAddress());
     PageControl->SetTabIndex(PageControl->IndexOfPage(page));
     SetProgress(page->Progress());
     // The last page's pointed-at link or load is no longer what is in front.
