@@ -35,10 +35,10 @@ void Send(const QStringList &Arguments)
                          process->deleteLater();
                          if (Status == QProcess::NormalExit && Code == 0)
                              return;
-                         // What xdg-email and the programs it tried print is for the log: lines in
-                         // English about every browser it looked for would tell the person nothing.
-                         qWarning("mail: xdg-email ended with %d: %s", Code,
-                                  process->readAllStandardError().trimmed().constData());
+                         // What xdg-email printed (lines in English about every browser it looked
+                         // for) would tell the person nothing, and it repeats the message with the
+                         // page's address, which no log should keep: its status alone is noted.
+                         qWarning("mail: xdg-email ended with status %d", Code);
                          ErrorReport::Show(RefusalText(Status == QProcess::NormalExit ? Code : -1));
                      });
     process->start();
