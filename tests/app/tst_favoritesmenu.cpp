@@ -598,6 +598,19 @@ public:
         ClickButton(&m_dialog, Caption);
         Check();
     }
+    // Which of the buttons that act on the chosen entry can be clicked.
+    QList<bool> EntryButtonsEnabled() const
+    {
+        QList<bool> enabled;
+        for (const char *caption : {"重命名(&R)", "移至文件夹(&M)...", "删除(&D)"}) {
+            for (const QPushButton *button : m_dialog.findChildren<QPushButton *>()) {
+                if (button->text() == QString::fromUtf8(caption))
+                    enabled.append(button->isEnabled());
+            }
+        }
+        return enabled;
+    }
+    void SelectRoot() { m_tree->setCurrentIndex(m_model->Root()); }
 
 private:
     TOrganizeFavoritesDialog m_dialog;
@@ -651,8 +664,15 @@ void TestFavoritesMenu::organizeDialogMovesAndDeletes()
     WriteShortcut(QStringLiteral("Doomed.url"), QStringLiteral("http://127.0.0.1:9/d"));
     QVERIFY(QDir(m_folder).mkpath(QStringLiteral("新闻/体育")));
     OrganizeDialog organize(m_folder);
+    // The root stays as it is: with it or nothing chosen, there is nothing to rename, move or
+    // delete.
+    const QList<bool> none{false, false, false};
+    QCOMPARE(organize.EntryButtonsEnabled(), none);
+    organize.SelectRoot();
+    QCOMPARE(organize.EntryButtonsEnabled(), none);
 
     QVERIFY(organize.Select(m_folder + QStringLiteral("/Moving.url")));
+    QCOMPARE(organize.EntryButtonsEnabled(), QList<bool>({true, true, true}));
     FolderTreeSeen seen;
     {
         ModalAnswers modals({[&seen](QWidget *Modal) {
@@ -675,6 +695,8 @@ void TestFavoritesMenu::organizeDialogMovesAndDeletes()
     QVERIFY2(asked.contains(QStringLiteral("“Doomed”")), qPrintable(asked));
     QVERIFY(!QFileInfo(m_folder + QStringLiteral("/Doomed.url")).exists());
     QVERIFY(QFileInfo(m_folder + QStringLiteral("/新闻/Moving.url")).isFile());
+    // The deleted entry's folder, the root, is chosen after it.
+    QCOMPARE(organize.EntryButtonsEnabled(), none);
 }
 
 void TestFavoritesMenu::dialogsFromTheOpenMenuLeaveItWhole_data()

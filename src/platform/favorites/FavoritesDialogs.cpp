@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -154,11 +155,16 @@ TOrganizeFavoritesDialog::TOrganizeFavoritesDialog(const QString &FavoritesPath,
         auto *button = new QPushButton(caption, this);
         connect(button, &QPushButton::clicked, this, slot);
         buttons->addWidget(button);
+        return button;
     };
     addButton(QStringLiteral("新建文件夹(&C)"), &TOrganizeFavoritesDialog::NewFolder);
-    addButton(QStringLiteral("重命名(&R)"), &TOrganizeFavoritesDialog::RenameSelected);
-    addButton(QStringLiteral("移至文件夹(&M)..."), &TOrganizeFavoritesDialog::MoveSelected);
-    addButton(QStringLiteral("删除(&D)"), &TOrganizeFavoritesDialog::DeleteSelected);
+    m_entryButtons = {
+        addButton(QStringLiteral("重命名(&R)"), &TOrganizeFavoritesDialog::RenameSelected),
+        addButton(QStringLiteral("移至文件夹(&M)..."), &TOrganizeFavoritesDialog::MoveSelected),
+        addButton(QStringLiteral("删除(&D)"), &TOrganizeFavoritesDialog::DeleteSelected)};
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TOrganizeFavoritesDialog::EnableEntryButtons);
+    EnableEntryButtons();
     buttons->addStretch();
     auto *close = new QPushButton(QStringLiteral("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -173,7 +179,14 @@ TOrganizeFavoritesDialog::TOrganizeFavoritesDialog(const QString &FavoritesPath,
 QString TOrganizeFavoritesDialog::SelectedPath() const
 {
     const QModelIndex current = m_tree->currentIndex();
-    return current == m_model->Root() ? QString() : m_model->Path(current);
+    return !current.isValid() || current == m_model->Root() ? QString() : m_model->Path(current);
+}
+
+void TOrganizeFavoritesDialog::EnableEntryButtons()
+{
+    const bool entry = !SelectedPath().isEmpty();
+    for (QPushButton *button : std::as_const(m_entryButtons))
+        button->setEnabled(entry);
 }
 
 void TOrganizeFavoritesDialog::Refuse(const QString &What)
@@ -185,6 +198,7 @@ void TOrganizeFavoritesDialog::Show(const QString &Path)
 {
     m_model->Reload();
     ShowEntry(m_tree, m_model, Path);
+    EnableEntryButtons();
 }
 
 void TOrganizeFavoritesDialog::NewFolder()

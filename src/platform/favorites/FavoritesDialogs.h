@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class QLineEdit;
+class QPushButton;
 class QTreeView;
 class TFavoritesModel;
 
@@ -53,8 +55,11 @@ private:
     void Refuse(const QString &What);
     // Reads the tree afresh and opens it down to the entry at Path, chosen.
     void Show(const QString &Path);
+    // Renaming, moving and deleting are offered for a chosen entry only, never for the root.
+    void EnableEntryButtons();
 
     QString m_favoritesPath;
     TFavoritesModel *m_model;
     QTreeView *m_tree;
+    QList<QPushButton *> m_entryButtons;
 };
