@@ -3,9 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the program was asked on its command line: `korvani [--private]
-// [ADDRESS|FILE|SHORTCUT.url]...`,
-// `--help` or `--version`.
+// What the program was asked on its command line:
+// `korvani [--private] [ADDRESS|FILE|SHORTCUT.url]...`, `--help` or `--version`.
 namespace CommandLine {
 
 struct Request

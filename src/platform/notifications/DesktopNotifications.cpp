@@ -207,27 +207,21 @@ void TDesktopNotifications::TakeClosing(uint Id, uint)
 
 void TDesktopNotifications::ForgetShown()
 {
-    for (auto entry = m_shown.begin(); entry != m_shown.end();) {
-        if (!entry->second.id) {
-            ++entry; // not answered yet: the new service answers it
-            continue;
-        }
-        entry->second.notification->close();
-        entry = m_shown.erase(entry);
-    }
+    // One not answered yet stays: the new service answers it.
+    std::erase_if(m_shown, [](const TShownMap::value_type &Entry) {
+        if (Entry.second.id)
+            Entry.second.notification->close();
+        return Entry.second.id.has_value();
+    });
 }
 
 void TDesktopNotifications::ForgetProfile(const QWebEngineProfile *Profile)
 {
-    for (auto entry = m_shown.begin(); entry != m_shown.end();) {
-        if (entry->second.profile != Profile) {
-            ++entry;
-            continue;
-        }
-        if (entry->second.id)
-            CloseInService(*entry->second.id);
-        entry = m_shown.erase(entry);
-    }
+    std::erase_if(m_shown, [this, Profile](const TShownMap::value_type &Entry) {
+        if (Entry.second.profile == Profile && Entry.second.id)
+            CloseInService(*Entry.second.id);
+        return Entry.second.profile == Profile;
+    });
 }
 
 void TDesktopNotifications::CloseInService(uint Id)

@@ -22,6 +22,14 @@ QString RefusalText(int Status)
                              "并在桌面的默认应用程序设置中选择它。");
     return refused;
 }
+
+void ReportRefusal(int Code, QProcess::ExitStatus Status)
+{
+    if (Status == QProcess::NormalExit && Code == 0)
+        return;
+    qWarning("mail: xdg-email ended with status %d", Code);
+    ErrorReport::Show(RefusalText(Status == QProcess::NormalExit ? Code : -1));
+}
 } // namespace
 
 void Send(const QStringList &Arguments)
@@ -30,16 +38,14 @@ void Send(const QStringList &Arguments)
     auto *process = new QProcess;
     process->setProgram(QStringLiteral("xdg-email"));
     process->setArguments(Arguments);
+    // What it prints (lines in English about every browser it looked for) would tell the person
+    // nothing, and repeats the message with the page's address, which no log should keep.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, process,
                      [process](int Code, QProcess::ExitStatus Status) {
                          process->deleteLater();
-                         if (Status == QProcess::NormalExit && Code == 0)
-                             return;
-                         // What xdg-email printed (lines in English about every browser it looked
-                         // for) would tell the person nothing, and it repeats the message with the
-                         // page's address, which no log should keep: its status alone is noted.
-                         qWarning("mail: xdg-email ended with status %d", Code);
-                         ErrorReport::Show(RefusalText(Status == QProcess::NormalExit ? Code : -1));
+                         ReportRefusal(Code, Status);
                      });
     process->start();
     if (!process->waitForStarted()) {
