@@ -9,10 +9,12 @@ sanitizers="$root/tests/sanitizers"
 
 "$root/scripts/setup.sh"
 # -O1 keeps the reports' stacks close to the source at a bearable speed; their lines need only
-# the line tables.
+# the line tables. Every file compiles on its own here, without unity batches or precompiled
+# headers, so that a file that does not include what it uses fails to build.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DKORVANI_SANITIZE=ON -DKORVANI_BUILD_BENCH=OFF \
+    -DKORVANI_UNITY_BUILD=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
     -DKORVANI_WARNINGS_AS_ERRORS="${KORVANI_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 

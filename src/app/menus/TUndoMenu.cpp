@@ -3,7 +3,6 @@
 #include "app/menus/MenuItemCaption.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QMenu>
 
 TUndoMenu::TUndoMenu(QWidget *parent)
@@ -15,13 +14,6 @@ TUndoMenu::TUndoMenu(QWidget *parent)
     connect(pmnUndo, &QMenu::aboutToShow, this, &TUndoMenu::FillMenu);
     connect(FUndoList.get(), &TPageUndoList::Changed, this,
             [this] { Q_EMIT CanReopenChanged(FUndoList->ItemCount() > 0); });
-}
-
-void TUndoMenu::RecordClosedPage(const QString &Title, const QString &Url,
-                                 const QByteArray &History)
-{
-    FUndoList->AddItem(
-        TUndoItem{Title, Url, DateTimeToOleDate(QDateTime::currentDateTime()), History});
 }
 
 void TUndoMenu::ReopenNewest()

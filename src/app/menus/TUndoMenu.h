@@ -22,7 +22,6 @@ public:
     QMenu *Menu() const { return pmnUndo; }
     IPageUndoList *List() const { return FUndoList.get(); }
 
-    void RecordClosedPage(const QString &Title, const QString &Url, const QByteArray &History);
     // Reopens the newest closed page, as choosing the menu's first item does; nothing when the
     // list is empty.
     void ReopenNewest();

@@ -1,8 +1,10 @@
 #include "app/pages/PageList.h"
 
-#include "app/menus/TUndoMenu.h"
 #include "app/pages/PageCloser.h"
 #include "platform/controls/TPageTabStrip.h"
+#include "undo/U_UndoList.h"
+
+#include <QDateTime>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,12 +12,12 @@
 #include <QUrl>
 
 TPageList::TPageList(IMainUiHandler *UiHandler, const TPageHost &Host, TPageTabStrip *PageControl,
-                     TUndoMenu *UndoMenu, QObject *parent)
+                     IPageUndoList *UndoList, QObject *parent)
     : QObject(parent),
       m_uiHandler(UiHandler),
       m_host(Host),
       PageControl(PageControl),
-      m_undoMenu(UndoMenu)
+      m_undoList(UndoList)
 {
     connect(PageControl, &TPageTabStrip::Change, this, &TPageList::PageControlChange);
     connect(PageControl, &TPageTabStrip::MouseDown, this, &TPageList::PageControlMouseDown);
@@ -146,7 +148,9 @@ void TPageList::RemovePageTab(TFrmWeb *Page)
     const int index = PageControl->IndexOfPage(Page);
     if (index < 0)
         return;
-    m_undoMenu->RecordClosedPage(Page->GetPageTitle(), Page->GetPageUrl(), Page->SavedHistory());
+    m_undoList->AddItem(TUndoItem{Page->GetPageTitle(), Page->GetPageUrl(),
+                                  DateTimeToOleDate(QDateTime::currentDateTime()),
+                                  Page->SavedHistory()});
     m_freedMemory.PageClosed();
     const bool wasActive = Page == ActivePage();
     PageControl->DeleteTab(index);

@@ -12,19 +12,18 @@
 class IMainUiHandler;
 class QPoint;
 class TPageTabStrip;
-class TUndoMenu;
 
 // The open pages and their tabs. It opens pages, keeps the tab strip's rules (a chosen tab shows
 // its page, a double click closes it, rows grow and shrink with the tabs), asks pages before
-// they close, and records every page that closes in the undo menu. It is the tab handler that
-// every page reports its tab's changes to, and tells who needs to know that the pages changed.
+// they close, and records every page that closes in the closed-page list. It is the tab handler
+// that every page reports its tab's changes to, and tells who needs to know that the pages changed.
 class TPageList : public QObject, public IPageTabHandler
 {
     Q_OBJECT
 
 public:
     TPageList(IMainUiHandler *UiHandler, const TPageHost &Host, TPageTabStrip *PageControl,
-              TUndoMenu *UndoMenu, QObject *parent);
+              IPageUndoList *UndoList, QObject *parent);
 
     TFrmWeb *OpenPage(const QString &Address, bool Activate);
     // A closed page again, behind the one in front, with its back and forward steps.
@@ -77,7 +76,7 @@ private:
     IMainUiHandler *m_uiHandler;
     TPageHost m_host;
     TPageTabStrip *PageControl;
-    TUndoMenu *m_undoMenu;
+    IPageUndoList *m_undoList;
     TFreedMemory m_freedMemory;
     int FTabRows = 1;
     bool m_discardingPages = false;

@@ -116,7 +116,7 @@ void TFrmMain::CreatePageListAndCommands()
 {
     const TPageHost host{MdiClient,         m_services.profile,  this,
                          m_services.config, m_services.settings, m_services.history};
-    m_pages = new TPageList(this, host, PageControl, m_undoMenu, this);
+    m_pages = new TPageList(this, host, PageControl, m_undoMenu->List(), this);
     connect(m_pages, &TPageList::NoPageLeft, this, &TFrmMain::ShowNoPage);
     m_navigation =
         new TNavigationCommands(m_commands, *m_pages, cobAddress, *m_services.settings, this);

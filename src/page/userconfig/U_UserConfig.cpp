@@ -1,7 +1,5 @@
 #include "page/userconfig/U_UserConfig.h"
 
-using namespace DownloadControl;
-
 TUserConfig UserConfig;
 
 namespace {
@@ -13,6 +11,7 @@ int SetWhen(int Flags, int Mask, bool On)
 
 std::array<int, 6> TUserConfig::DownloadOptionSteps(int Flags) const
 {
+    using namespace DownloadControl;
     std::array<int, 6> steps{};
     steps[0] = SetWhen(Flags, DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS, !AllowActivex);
     steps[1] = SetWhen(steps[0], DLCTL_DLIMAGES, AllowImage);

@@ -3,9 +3,6 @@
 #include "core/DownloadControl.h"
 #include "platform/browser/ConnectedState.h"
 
-using namespace DownloadControl;
-using Info = QWebEngineUrlRequestInfo;
-
 namespace {
 bool IsJavaCode(const QUrl &url)
 {
@@ -17,8 +14,9 @@ bool IsJavaCode(const QUrl &url)
 // A page file may show the files beside it (a saved page's pictures, style sheets and scripts)
 // and go to another by a link, but not read one into its script: the engine takes every local
 // file for the same site, so a downloaded page could read the person's other files.
-bool ReadsALocalFile(const Info &info)
+bool ReadsALocalFile(const QWebEngineUrlRequestInfo &info)
 {
+    using Info = QWebEngineUrlRequestInfo;
     if (!info.requestUrl().isLocalFile() || info.initiator().scheme() != QLatin1String("file"))
         return false;
     switch (info.resourceType()) {
@@ -38,6 +36,7 @@ bool ReadsALocalFile(const Info &info)
 
 bool ContentFilter::Allows(Info::ResourceType type, const QUrl &url) const
 {
+    using namespace DownloadControl;
     switch (type) {
     case Info::ResourceTypeImage:
     case Info::ResourceTypeFavicon:

@@ -19,5 +19,7 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
 private:
+    using Info = QWebEngineUrlRequestInfo;
+
     int m_flags = 0;
 };

@@ -12,9 +12,8 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
-using Request = QWebEngineDownloadRequest;
-
-TDownload::TDownload(Request *Download, const QString &Path, bool Replace, QObject *parent)
+TDownload::TDownload(QWebEngineDownloadRequest *Download, const QString &Path, bool Replace,
+                     QObject *parent)
     : QObject(parent),
       m_request(Download),
       m_path(Path),
@@ -29,9 +28,9 @@ TDownload::TDownload(Request *Download, const QString &Path, bool Replace, QObje
         m_total = m_request->totalBytes();
         Q_EMIT Changed();
     };
-    connect(Download, &Request::receivedBytesChanged, this, progressed);
-    connect(Download, &Request::totalBytesChanged, this, progressed);
-    connect(Download, &Request::isFinishedChanged, this, &TDownload::Finished);
+    connect(Download, &QWebEngineDownloadRequest::receivedBytesChanged, this, progressed);
+    connect(Download, &QWebEngineDownloadRequest::totalBytesChanged, this, progressed);
+    connect(Download, &QWebEngineDownloadRequest::isFinishedChanged, this, &TDownload::Finished);
     Download->accept();
 }
 
@@ -102,7 +101,7 @@ void TDownload::Finished()
     m_request->disconnect(this);
     m_request->deleteLater();
     switch (m_request->state()) {
-    case Request::DownloadCompleted:
+    case QWebEngineDownloadRequest::DownloadCompleted:
         m_received = m_request->receivedBytes();
         if (const QString kept = DownloadFiles::Complete(m_temporaryPath, m_path, m_replace);
             kept.isEmpty()) {
@@ -114,7 +113,7 @@ void TDownload::Finished()
             m_path = kept;
         }
         break;
-    case Request::DownloadInterrupted:
+    case QWebEngineDownloadRequest::DownloadInterrupted:
         m_state = TState::Failed;
         m_failure = m_request->interruptReasonString();
         QFile::remove(m_temporaryPath);
@@ -151,10 +150,10 @@ TDownloadsWindow *TDownloadList::List()
     return m_list;
 }
 
-void TDownloadList::Requested(Request *Download)
+void TDownloadList::Requested(QWebEngineDownloadRequest *Download)
 {
     // Taken already: the save command follows the pages it saves itself.
-    if (Download->state() != Request::DownloadRequested)
+    if (Download->state() != QWebEngineDownloadRequest::DownloadRequested)
         return;
     const QString path = PageMayDownload(Download) ? AskWhere(Download) : QString();
     if (path.isEmpty()) {
@@ -169,7 +168,7 @@ void TDownloadList::Requested(Request *Download)
     Q_EMIT StatusText(download->StatusText());
 }
 
-bool TDownloadList::PageMayDownload(const Request *Download)
+bool TDownloadList::PageMayDownload(const QWebEngineDownloadRequest *Download)
 {
     auto *page = qobject_cast<TWebPage *>(Download->page());
     if (!page || Download->isSavePageDownload())
@@ -192,7 +191,7 @@ bool TDownloadList::PageMayDownload(const Request *Download)
     return *downloads.moreAllowed;
 }
 
-QString TDownloadList::AskWhere(const Request *Download)
+QString TDownloadList::AskWhere(const QWebEngineDownloadRequest *Download)
 {
     TFileDialog dialog(m_window, QStringLiteral("保存文件"));
     dialog.setObjectName(QStringLiteral("SaveDownload"));
