@@ -1,6 +1,7 @@
 #include "app/commandline/CommandLine.h"
 #include "app/window/TApplication.h"
 #include "app/window/U_FrmMain.h"
+#include "app/windows/BrowserWindows.h"
 #include "core/FileModes.h"
 #include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
@@ -65,11 +66,11 @@ bool HandedToTheRunningKorvani(int argc, char *argv[])
 
 // The running Korvani comes to the front with the pages a later start asked for, or opens them
 // in a private window.
-void ShowRequestedPages(TFrmMain &Window, const QStringList &Message)
+void ShowRequestedPages(TFrmMain &Window, TBrowserWindows &Windows, const QStringList &Message)
 {
     const CommandLine::Request handed = CommandLine::HandedRequest(Message);
     if (handed.privateWindow) {
-        Window.OpenPrivateWindow(handed.addresses);
+        Windows.OpenPrivateWindow(handed.addresses);
         return;
     }
     Window.OpenRequestedPages(handed.addresses);
@@ -119,16 +120,25 @@ int main(int argc, char *argv[])
     THistoryStore history(THistoryStore::DefaultPath(), settings.HistoryDays());
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     TDesktopNotifications notifications(QDBusConnection::sessionBus());
-    TFrmMain FrmMain({profile.Profile(), &UserConfig, &settings, FavoritesFolder::DefaultPath(),
-                      QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), &history,
-                      data + QStringLiteral("/open-pages"), &notifications});
+    const TShellServices services{profile.Profile(),
+                                  &UserConfig,
+                                  &settings,
+                                  FavoritesFolder::DefaultPath(),
+                                  QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                  &history,
+                                  data + QStringLiteral("/open-pages"),
+                                  &notifications};
+    TFrmMain FrmMain(services);
+    // Made after the program's window, so that its private windows go first.
+    TBrowserWindows windows(FrmMain, services);
     if (!request.privateWindow)
         FrmMain.SetStartPages(request.addresses);
-    QObject::connect(
-        &instance, &TSingleInstance::AddressesReceived, &FrmMain,
-        [&FrmMain](const QStringList &Addresses) { ShowRequestedPages(FrmMain, Addresses); });
+    QObject::connect(&instance, &TSingleInstance::AddressesReceived, &FrmMain,
+                     [&FrmMain, &windows](const QStringList &Addresses) {
+                         ShowRequestedPages(FrmMain, windows, Addresses);
+                     });
     FrmMain.showMaximized();
     if (request.privateWindow)
-        FrmMain.OpenPrivateWindow(request.addresses);
+        windows.OpenPrivateWindow(request.addresses);
     return application.exec();
 }

@@ -151,7 +151,7 @@ void TestPrivateWindow::privateWindowGoesWithTheProgramsWindow()
     // program's window goes; its pages go before its profile.
     LoopbackServer server;
     server.AddRoute(QStringLiteral("/"), "text/html", "<title>open</title>");
-    m_shell->Main().OpenPrivateWindow({server.Url(QStringLiteral("/")).toString()});
+    m_shell->Windows().OpenPrivateWindow({server.Url(QStringLiteral("/")).toString()});
     QTRY_VERIFY(PrivateWindow());
     const QPointer<TFrmMain> window(PrivateWindow());
     QTRY_VERIFY(window->ActivePage());
@@ -163,7 +163,7 @@ void TestPrivateWindow::privateWindowGoesWithTheProgramsWindow()
 
 void TestPrivateWindow::anEmptyPrivateWindowCloses()
 {
-    m_shell->Main().OpenPrivateWindow({});
+    m_shell->Windows().OpenPrivateWindow({});
     QTRY_VERIFY(PrivateWindow());
     const QPointer<TFrmMain> window(PrivateWindow());
     QTRY_COMPARE(window->PageTabCount(), 1);
@@ -186,7 +186,7 @@ void TestPrivateWindow::quittingFromAPrivateWindowAsksEveryWindow()
     QVERIFY(ShellFixture::LoadAndWait(form, server.Url(QStringLiteral("/form")).toString()));
     QVERIFY(m_shell->ClickInPage(form, QPoint(20, 20),
                                  QStringLiteral("document.activeElement.id == 'field'")));
-    m_shell->Main().OpenPrivateWindow({});
+    m_shell->Windows().OpenPrivateWindow({});
     QTRY_VERIFY(PrivateWindow());
     TFrmMain *window = PrivateWindow();
 
@@ -200,7 +200,7 @@ void TestPrivateWindow::quittingFromAPrivateWindowAsksEveryWindow()
 
 void TestPrivateWindow::deletingSiteDataWritesNothing()
 {
-    m_shell->Main().OpenPrivateWindow({});
+    m_shell->Windows().OpenPrivateWindow({});
     QTRY_VERIFY(PrivateWindow());
     const QString engineData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
         + QStringLiteral("/QtWebEngine");

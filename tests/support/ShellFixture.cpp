@@ -57,6 +57,7 @@ ShellFixture::ShellFixture(const QString &favoritesPath, TDesktopNotifications *
 {
     m_profile->Profile()->setUrlRequestInterceptor(m_loopbackOnly.get());
     m_main = std::make_unique<TFrmMain>(Services());
+    m_windows = std::make_unique<TBrowserWindows>(*m_main, Services());
     m_main->showMaximized();
     m_main->activateWindow();
     if (!Ready(QTest::qWaitForWindowActive(m_main.get()), "the main window did not become active"))
@@ -82,6 +83,7 @@ TShellServices ShellFixture::Services()
 
 ShellFixture::~ShellFixture()
 {
+    m_windows.reset();
     m_main.reset();
     m_profile.reset();
     m_loopbackOnly.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/U_FrmMain.h"
+#include "app/windows/BrowserWindows.h"
 #include "page/U_WebForm.h"
 #include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
@@ -34,6 +35,8 @@ public:
     ~ShellFixture();
 
     TFrmMain &Main() { return *m_main; }
+    // The program's windows around Main, which open its private windows.
+    TBrowserWindows &Windows() { return *m_windows; }
     InternetSettings &Settings() { return m_settings; }
     const TUserConfig &Config() const { return m_config; }
     QString FavoritesPath() const { return m_favoritesPath; }
@@ -83,4 +86,5 @@ private:
     std::unique_ptr<QWebEngineUrlRequestInterceptor> m_loopbackOnly;
     std::unique_ptr<BrowserProfile> m_profile;
     std::unique_ptr<TFrmMain> m_main;
+    std::unique_ptr<TBrowserWindows> m_windows;
 };

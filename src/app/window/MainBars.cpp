@@ -1,5 +1,7 @@
 #include "app/window/MainBars.h"
 
+#include "app/commands/NavigationCommands.h"
+#include "app/menus/MainMenus.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TOverstruckLabel.h"
@@ -16,6 +18,20 @@ constexpr int DesignStatusPanel0 = 500;
 constexpr int StatusPanel1 = 100;
 constexpr int StatusPanel2 = 50;
 } // namespace
+
+TMainToolBar::TMainToolBar(QWidget *Parent, const TCommands &Commands, const TToolBarMenus &Menus)
+    : QToolBar(QStringLiteral("标准按钮"), Parent)
+{
+    setObjectName(QStringLiteral("tblMainToolBar"));
+    setMovable(false);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setIconSize(QSize(16, 16));
+    setMinimumHeight(ToolBarHeight);
+    setCursor(Qt::PointingHandCursor);
+    m_siteButton = BuildMainToolBar(this, Commands, Menus);
+    m_siteButton->setText(QString::fromUtf8(TNavigationCommands::SiteCaption));
+    m_siteButton->setToolTip(QString::fromLatin1(TNavigationCommands::SiteAddress));
+}
 
 TAddressBar::TAddressBar(QWidget *Parent) : QToolBar(QStringLiteral("地址栏"), Parent)
 {

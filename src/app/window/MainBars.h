@@ -6,12 +6,28 @@
 
 class QLabel;
 class QToolButton;
+class TCommands;
 class TGauge;
 class TIEAddress;
 class TPageTabStrip;
 
+struct TToolBarMenus;
+
 // The height of the window's tool bars, as designed.
 inline constexpr int ToolBarHeight = 22;
+
+// The tool bar of buttons: one per command it shows, the drop-down menus of back, forward and
+// undo, and a button that opens a fixed site.
+class TMainToolBar : public QToolBar
+{
+public:
+    TMainToolBar(QWidget *Parent, const TCommands &Commands, const TToolBarMenus &Menus);
+
+    QToolButton *SiteButton() const { return m_siteButton; }
+
+private:
+    QToolButton *m_siteButton;
+};
 
 // The address bar: the label "地址(&D)", the address box and its "转到" button.
 class TAddressBar : public QToolBar

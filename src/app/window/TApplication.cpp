@@ -30,6 +30,16 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     }
 }
 
+QIcon TApplication::ProgramIcon()
+{
+    // The window system is handed every size at once, each kept decoded for as long as the
+    // program runs, so the sizes stop at what task bars and switchers show.
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/korvani-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 QFont TApplication::InterfaceFont()
 {
     const QString songTi = QStringLiteral("宋体");

@@ -16,4 +16,6 @@ public:
 
     // "宋体" at a character height of 12 pixels, with the CJK faces of this system in its stead.
     static QFont InterfaceFont();
+    // The program's own icon, built in, so that the window shows it whether installed or not.
+    static QIcon ProgramIcon();
 };

@@ -1,36 +1,27 @@
 #include "app/window/U_FrmMain.h"
 
 #include "app/commands/ApplicationCommands.h"
-#include "app/commands/ContentOptionCommands.h"
-#include "app/commands/DownloadCommands.h"
-#include "app/commands/EditCommands.h"
+#include "app/commands/CommandGroups.h"
 #include "app/commands/FavoritesCommands.h"
-#include "app/commands/FindCommands.h"
-#include "app/commands/KeyboardCommands.h"
 #include "app/commands/NavigationCommands.h"
-#include "app/commands/OfflineCommands.h"
-#include "app/commands/OptionsCommands.h"
-#include "app/commands/PageCommands.h"
-#include "app/commands/PageListCommands.h"
-#include "app/commands/PrintCommands.h"
-#include "app/commands/SaveCommands.h"
-#include "app/commands/SideBarCommands.h"
+#include "app/commands/RequestedPages.h"
 #include "app/menus/HistoryMenus.h"
 #include "app/menus/MainMenus.h"
 #include "app/menus/TUndoMenu.h"
+#include "app/notifications/PageNotifications.h"
 #include "app/pages/PageList.h"
-#include "app/window/AddressSuggestionSource.h"
+#include "app/suggestions/AddressSuggestionSource.h"
+#include "app/window/ActivePageDisplay.h"
 #include "app/window/AfterFirstPage.h"
 #include "app/window/CrashRecovery.h"
 #include "app/window/MainBars.h"
-#include "app/window/PrivateWindow.h"
+#include "app/window/TApplication.h"
 #include "platform/controls/RepaintPacing.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TNoticeBar.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/history/THistoryStore.h"
-#include "platform/notifications/DesktopNotifications.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QAction>
@@ -41,43 +32,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
-namespace {
-
-// The program's own icon, built in, so that the window shows it whether installed or not. The
-// window system is handed every size at once, each kept decoded for as long as the program
-// runs, so the sizes stop at what task bars and switchers show.
-QIcon ProgramIcon()
-{
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/korvani-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
-// Told without holding anything up: the browser goes on meanwhile.
-void ShowNotice(QWidget *Window, const QString &Text)
-{
-    auto *box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(TFrmMain::Caption),
-                                Text, QMessageBox::Ok, Window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-}
-} // namespace
-
 TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
     : QMainWindow(parent), m_services(Services), m_commands(this)
 {
     setObjectName(QStringLiteral("FrmMain"));
-    ShowCaptionOf(nullptr);
     setGeometry(NormalGeometry);
 
     CreatePageArea();
@@ -85,13 +49,23 @@ TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
     CreateCoolBar();
     CreateTabStrip();
     CreateStatusBar();
+    CreateActivePageDisplay();
     CreatePageListAndCommands();
+}
+
+void TFrmMain::CreateActivePageDisplay()
+{
+    const QString product =
+        QString::fromLatin1(Caption) + (IsPrivate() ? QStringLiteral(" (隐私窗口)") : QString());
+    m_display = std::make_unique<TActivePageDisplay>(
+        TActivePageControls{this, cobAddress, PageControl, FGauge, StatusBar,
+                            m_commands[TCommandId::Ac_Back], m_commands[TCommandId::Ac_Forward]},
+        product);
+    m_display->ShowNoPage();
 }
 
 TFrmMain::~TFrmMain()
 {
-    // Private windows go first, while this window is whole: one may wait for the engine.
-    qDeleteAll(findChildren<TPrivateWindow *>(Qt::FindDirectChildrenOnly));
     m_recovery->Finish();
     // Pages still open go with the window; they are not closed one by one.
     m_pages->DiscardPages();
@@ -117,42 +91,29 @@ void TFrmMain::CreatePageListAndCommands()
     const TPageHost host{MdiClient,         m_services.profile,  this,
                          m_services.config, m_services.settings, m_services.history};
     m_pages = new TPageList(this, host, PageControl, m_undoMenu->List(), this);
-    connect(m_pages, &TPageList::NoPageLeft, this, &TFrmMain::ShowNoPage);
-    m_navigation =
-        new TNavigationCommands(m_commands, *m_pages, cobAddress, *m_services.settings, this);
-    new TPageListCommands(m_commands, *m_pages, cobAddress, m_undoMenu, this);
-    new TContentOptionCommands(m_commands, *m_services.config, *m_pages, this);
-    new TEditCommands(m_commands, *m_pages, cobAddress, this);
-    new TPageCommands(m_commands, *m_pages, m_services.desktopPath, this);
-    new TOptionsCommands(m_commands, *m_pages, *m_services.settings, m_services.profile,
-                         m_services.history, this);
-    new TPrintCommands(m_commands, *m_pages, this);
-    new TSaveCommands(m_commands, *m_pages, *this, this);
-    new TDownloadCommands(m_commands, m_services.profile, *this, this);
-    new TOfflineCommands(m_commands, *m_pages, StatusBar, this);
-    new TFindCommands(m_commands, *m_pages, MdiClient, this);
-    m_application = new TApplicationCommands(m_commands, *m_pages, this);
-    m_favorites = new TFavoritesCommands(m_services.favoritesPath, *m_pages, this);
+    connect(m_pages, &TPageList::NoPageLeft, this, [this] { m_display->ShowNoPage(); });
+    m_groups = std::make_unique<TCommandGroups>(
+        m_commands, *m_pages,
+        TCommandGroupParts{this, this, MdiClient, cobAddress, PageControl, StatusBar, m_undoMenu,
+                           m_services.profile, m_services.config, m_services.settings,
+                           m_services.history, m_services.desktopPath, m_services.favoritesPath});
     m_recovery = new TCrashRecovery(m_services.openPagesRecord, *m_pages, m_recoveryBar, this);
     connect(m_pages, &TPageList::CaptionChanged, this, [this](TFrmWeb *Page) {
         if (Page == ActivePage())
-            ShowCaptionOf(Page);
+            m_display->ShowCaptionOf(Page);
     });
-    new TKeyboardCommands(this, m_commands, *m_pages, PageControl, cobAddress);
     new TAddressSuggestionSource(*cobAddress, m_services.history, m_services.favoritesPath, this);
-    m_commands.OnExecute(TCommandId::Ac_PrivateWindow, this, [this] { OpenPrivateWindow({}); });
-    if (!IsPrivate())
-        SetQuitPages([this] { return PagesOfEveryWindow(); });
-    if (m_services.notifications) {
-        m_services.notifications->PresentFor(m_services.profile);
-        connect(m_services.notifications, &TDesktopNotifications::Clicked, this,
-                &TFrmMain::ShowNotifyingPage);
-    }
+    m_commands.OnExecute(TCommandId::Ac_PrivateWindow, this,
+                         [this] { Q_EMIT PrivateWindowRequested({}); });
+    if (m_services.notifications)
+        new TPageNotifications(
+            *m_services.notifications, m_services.profile, *m_pages, [this] { BringToFront(); },
+            this);
     connect(m_siteButton, &QToolButton::clicked, this,
-            [this] { ErrorReport::Guard([this] { m_navigation->VisitSite(); }); });
+            [this] { ErrorReport::Guard([this] { m_groups->Navigation().VisitSite(); }); });
     if (m_services.history)
         connect(m_services.history, &THistoryStore::ProblemFound, this,
-                [this](const QString &Text) { ShowNotice(this, Text); });
+                [this](const QString &Text) { ErrorReport::Tell(this, Text); });
 }
 
 void TFrmMain::setVisible(bool Visible)
@@ -189,7 +150,7 @@ void TFrmMain::FormShow()
     // that nothing in the bars moves later on; what is out of sight waits until the first page
     // has painted.
     AssignPictures();
-    m_favorites->BuildMenu(menuBar());
+    m_groups->Favorites().BuildMenu(menuBar());
     m_recovery->OfferLeftPages();
     new TAfterFirstPage(
         ActivePage(), [this] { ErrorReport::Guard([this] { CompleteWindow(); }); }, this);
@@ -198,7 +159,7 @@ void TFrmMain::FormShow()
 void TFrmMain::CompleteWindow()
 {
     // The side bar's favorites tree and history must not hold up the first page.
-    new TSideBarCommands(m_commands, *m_pages, *m_favorites->Menu(), m_services.history, this);
+    m_groups->AddSideBarCommands();
     m_firstPageRepaints.reset();
     m_complete = true;
 }
@@ -206,10 +167,10 @@ void TFrmMain::CompleteWindow()
 void TFrmMain::AssignPictures()
 {
     m_commands.AssignPictures();
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(TApplication::ProgramIcon());
     btnAddress->setIcon(m_commands[TCommandId::Ac_Go]->icon());
     m_siteButton->setIcon(ToolBarImage(4));
-    m_favorites->AssignPictures();
+    m_groups->Favorites().AssignPictures();
 }
 
 void TFrmMain::CreateMenus()
@@ -224,17 +185,9 @@ void TFrmMain::CreateMenus()
 
 void TFrmMain::CreateCoolBar()
 {
-    tblMainToolBar = addToolBar(QStringLiteral("标准按钮"));
-    tblMainToolBar->setObjectName(QStringLiteral("tblMainToolBar"));
-    tblMainToolBar->setMovable(false);
-    tblMainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tblMainToolBar->setIconSize(QSize(16, 16));
-    tblMainToolBar->setMinimumHeight(ToolBarHeight);
-    tblMainToolBar->setCursor(Qt::PointingHandCursor);
-    m_siteButton =
-        BuildMainToolBar(tblMainToolBar, m_commands, {pmnBack, pmnForward, m_undoMenu->Menu()});
-    m_siteButton->setText(QString::fromUtf8(TNavigationCommands::SiteCaption));
-    m_siteButton->setToolTip(QString::fromLatin1(TNavigationCommands::SiteAddress));
+    tblMainToolBar = new TMainToolBar(this, m_commands, {pmnBack, pmnForward, m_undoMenu->Menu()});
+    addToolBar(tblMainToolBar);
+    m_siteButton = tblMainToolBar->SiteButton();
     addToolBarBreak();
     CreateAddressBar();
 }
@@ -268,25 +221,14 @@ bool TFrmMain::IsPrivate() const
     return m_services.profile->isOffTheRecord();
 }
 
-void TFrmMain::OpenPrivateWindow(const QStringList &Addresses)
+QList<TFrmWeb *> TFrmMain::PagesInClosingOrder() const
 {
-    if (IsPrivate())
-        Q_EMIT PrivateWindowRequested(Addresses);
-    else
-        new TPrivateWindow(*this, m_services, Addresses);
-}
-
-QList<TFrmWeb *> TFrmMain::PagesOfEveryWindow() const
-{
-    QList<TFrmWeb *> pages = m_pages->PagesInClosingOrder();
-    for (const TPrivateWindow *other : findChildren<TPrivateWindow *>(Qt::FindDirectChildrenOnly))
-        pages += other->Window().m_pages->PagesInClosingOrder();
-    return pages;
+    return m_pages->PagesInClosingOrder();
 }
 
 void TFrmMain::SetQuitPages(std::function<QList<TFrmWeb *>()> Pages)
 {
-    m_application->SetQuitPagesHandler(std::move(Pages));
+    m_groups->Application().SetQuitPagesHandler(std::move(Pages));
 }
 
 void TFrmMain::BringToFront()
@@ -296,36 +238,9 @@ void TFrmMain::BringToFront()
     activateWindow();
 }
 
-void TFrmMain::ShowNotifyingPage(const QUrl &Origin)
-{
-    if (TFrmWeb *page = m_pages->PageOfOrigin(Origin))
-        page->ActivatePage();
-    BringToFront();
-}
-
 void TFrmMain::OpenRequestedPages(const QStringList &Addresses)
 {
-    // Another program (or a downloaded shortcut a desktop opens) must not run script in the
-    // page in front, which may be the person's mail or bank: bookmarklets run only from the
-    // person's own favorites.
-    QStringList pages = Addresses;
-    const qsizetype refused = pages.removeIf(IsBookmarklet);
-    if (refused > 0)
-        QTimer::singleShot(0, this, [this, refused] { RefuseOutsideScripts(int(refused)); });
-    if (pages.isEmpty() && (Addresses.isEmpty() || ShownPageCount() == 0)) {
-        RunCommand(TCommandId::Ac_Blank);
-        return;
-    }
-    m_pages->OpenPages(pages);
-}
-
-void TFrmMain::RefuseOutsideScripts(int Count)
-{
-    ShowNotice(this,
-               QStringLiteral("另一个程序要求在当前网页中运行 %1 个脚本地址（javascript:），"
-                              "Korvani 已拒绝，没有运行。\n"
-                              "书签工具只能从您自己的收藏夹中运行。")
-                   .arg(Count));
+    m_groups->RequestedPages().Open(Addresses);
 }
 
 TFrmWeb *TFrmMain::ActivePage() const
@@ -345,12 +260,12 @@ IPageUndoList *TFrmMain::UndoList() const
 
 TFavoritesMenu *TFrmMain::FavoritesMenu() const
 {
-    return m_favorites->Menu();
+    return m_groups->Favorites().Menu();
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event)
 {
-    if (m_application->QuitAgreed()) {
+    if (m_groups->Application().QuitAgreed()) {
         QMainWindow::closeEvent(event);
         Q_EMIT Closed();
         return;
@@ -358,7 +273,7 @@ void TFrmMain::closeEvent(QCloseEvent *event)
     event->ignore();
     // A private window goes alone; the program's window takes the program with it.
     if (IsPrivate())
-        m_application->CloseWindow();
+        m_groups->Application().CloseWindow();
     else
         RunCommand(TCommandId::Ac_Quit);
 }
@@ -382,39 +297,9 @@ void TFrmMain::ActivePageChanged()
     TFrmWeb *page = ActivePage();
     if (!page)
         return;
-    cobAddress->SetCurrentAddress(page->ShownAddress());
-    PageControl->SetTabIndex(PageControl->IndexOfPage(page));
-    SetProgress(page->Progress());
-    // The last page's pointed-at link or load is no longer what is in front.
-    SetStatusText(page->ActivityText());
-    // Back and forward follow the page at once: the previous page's state would offer a step
-    // this page cannot take.
-    m_commands[TCommandId::Ac_Back]->setEnabled(page->CanGoBack());
-    m_commands[TCommandId::Ac_Forward]->setEnabled(page->CanGoForward());
-    ShowCaptionOf(page);
+    m_display->Show(page);
     if (page->HasDocument())
         page->FocusDocument();
-}
-
-void TFrmMain::ShowCaptionOf(TFrmWeb *Page)
-{
-    // A page without a title of its own shows its address as its title; that is left out.
-    const QString product =
-        QString::fromLatin1(Caption) + (IsPrivate() ? QStringLiteral(" (隐私窗口)") : QString());
-    const QString title = Page ? Page->GetPageTitle() : QString();
-    const bool titled = !title.isEmpty() && title != Page->GetPageUrl();
-    setWindowTitle(titled ? title + QStringLiteral(" - ") + product : product);
-}
-
-void TFrmMain::ShowNoPage()
-{
-    // Nothing of a closed page stays on show once no page is left.
-    cobAddress->SetCurrentAddress(QString());
-    SetProgress(0);
-    SetStatusText(QString());
-    m_commands[TCommandId::Ac_Back]->setEnabled(false);
-    m_commands[TCommandId::Ac_Forward]->setEnabled(false);
-    ShowCaptionOf(nullptr);
 }
 
 void TFrmMain::SetProgress(int Value)

@@ -16,15 +16,15 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class QToolButton;
-class TApplicationCommands;
+class TActivePageDisplay;
+class TCommandGroups;
 class TAddressBar;
 class TCrashRecovery;
-class TFavoritesCommands;
 class TFavoritesMenu;
 class TFrmWeb;
+class TMainToolBar;
 class TGauge;
 class TIEAddress;
-class TNavigationCommands;
 class TNoticeBar;
 class TPageList;
 class TPageTabStrip;
@@ -69,10 +69,8 @@ public:
     void BringToFront();
     // A window on a profile that keeps nothing, whose pages leave no trace on the disk.
     bool IsPrivate() const;
-    // Opens the pages in a new private window; a private window asks the window that opened it.
-    void OpenPrivateWindow(const QStringList &Addresses);
-    // This window's pages and those of its private windows, in the order quitting asks them.
-    QList<TFrmWeb *> PagesOfEveryWindow() const;
+    // This window's pages in the order closing it asks them.
+    QList<TFrmWeb *> PagesInClosingOrder() const;
     // Quitting from this window asks these pages instead of its own.
     void SetQuitPages(std::function<QList<TFrmWeb *>()> Pages);
     IPageUndoList *UndoList() const;
@@ -97,6 +95,7 @@ public:
 Q_SIGNALS:
     // The window closed, its pages having agreed.
     void Closed();
+    // 隐私窗口 was chosen: a private window with these pages (none for a blank one).
     void PrivateWindowRequested(const QStringList &Addresses);
 
 protected:
@@ -114,14 +113,8 @@ private:
     void CreateTabStrip();
     void CreateStatusBar();
     void CreatePageArea();
+    void CreateActivePageDisplay();
     void CreatePageListAndCommands();
-
-    // "<page title> - Korvani2007", or the product alone with no page or an untitled one.
-    void ShowCaptionOf(TFrmWeb *Page);
-    void ShowNoPage();
-    void RefuseOutsideScripts(int Count);
-    // A page's notification was clicked: its page comes in front, and the window with it.
-    void ShowNotifyingPage(const QUrl &Origin);
 
     TShellServices m_services;
     TCommands m_commands;
@@ -131,7 +124,7 @@ private:
 
     QMdiArea *MdiClient = nullptr;
     TNoticeBar *m_recoveryBar = nullptr;
-    QToolBar *tblMainToolBar = nullptr;
+    TMainToolBar *tblMainToolBar = nullptr;
     QToolButton *m_siteButton = nullptr;
     TAddressBar *tblAddressBar = nullptr;
     TIEAddress *cobAddress = nullptr;
@@ -140,11 +133,10 @@ private:
     TPageTabStrip *PageControl = nullptr;
     TMainStatusBar *StatusBar = nullptr;
     TGauge *FGauge = nullptr;
+    std::unique_ptr<TActivePageDisplay> m_display;
 
     TPageList *m_pages = nullptr;
-    TNavigationCommands *m_navigation = nullptr;
-    TApplicationCommands *m_application = nullptr;
-    TFavoritesCommands *m_favorites = nullptr;
+    std::unique_ptr<TCommandGroups> m_groups;
     TCrashRecovery *m_recovery = nullptr;
     bool m_shownOnce = false;
     // The progress of the first page is painted once that page is.

@@ -28,6 +28,15 @@ void SetHandler(Handler handler)
     CurrentHandler() = std::move(handler);
 }
 
+void Tell(QWidget *Window, const QString &Text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
+                                Text, QMessageBox::Ok, Window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 void ShowCurrentException()
 {
     try {

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <functional>
+
+class QWidget;
 #include <stdexcept>
 
 // An error the shell raises on purpose (a navigation it cannot start, a browser command with
@@ -27,6 +29,9 @@ void Show(const QString &Text);
 void SetHandler(Handler handler);
 
 void ShowCurrentException();
+
+// Tells the person Text over Window without holding anything up: the browser goes on meanwhile.
+void Tell(QWidget *Window, const QString &Text);
 
 // Runs work and reports any exception it throws, so that none crosses into Qt or the engine.
 template<typename Work> void Guard(Work &&work)

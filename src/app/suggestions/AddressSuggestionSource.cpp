@@ -1,4 +1,4 @@
-#include "app/window/AddressSuggestionSource.h"
+#include "app/suggestions/AddressSuggestionSource.h"
 
 #include "platform/controls/TIEAddress.h"
 #include "platform/history/THistoryStore.h"

@@ -10,17 +10,16 @@
 
 class TFrmMain;
 
-// A second main window on a profile of its own that keeps nothing: no history, no cache or
-// cookies on disk, no record of its open pages for after a crash, and no desktop notifications;
-// its closed pages go with it. The favorites and the settings are those of the window that opened
-// it. It belongs to that window, and goes when its own window closes or when that window goes.
+// A main window on a profile of its own that keeps nothing: no history, no cache or cookies on
+// disk, no record of its open pages for after a crash, and no desktop notifications; its closed
+// pages go with it. The favorites and the settings are those of the program's window.
 class TPrivateWindow : public QObject
 {
     Q_OBJECT
 
 public:
     // Opens the pages (a blank page for none) in a new private window in front of the others.
-    TPrivateWindow(TFrmMain &Home, const TShellServices &Shared, const QStringList &Addresses);
+    TPrivateWindow(const TShellServices &Shared, const QStringList &Addresses, QObject *parent);
     ~TPrivateWindow() override;
 
     TFrmMain &Window() const { return *m_window; }
