@@ -127,7 +127,8 @@ int main(int argc, char *argv[])
                                   QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
                                   &history,
                                   data + QStringLiteral("/open-pages"),
-                                  &notifications};
+                                  &notifications,
+                                  TShellDelays()};
     TFrmMain FrmMain(services);
     // Made after the program's window, so that its private windows go first.
     TBrowserWindows windows(FrmMain, services);

@@ -1,5 +1,6 @@
 #include "BareWindow.h"
 
+#include "app/window/ShellServices.h"
 #include "app/window/U_FrmMain.h"
 
 #include <QTabWidget>
@@ -8,7 +9,8 @@
 TBareWindow::TBareWindow(bool HandingBack)
     : m_profile(QStringLiteral("Bare")),
       m_tabs(new QTabWidget(&m_window)),
-      m_handingBack(HandingBack)
+      m_handingBack(HandingBack),
+      m_freedMemory(TShellDelays().freedMemoryMs)
 {
     m_window.setCentralWidget(m_tabs);
 }

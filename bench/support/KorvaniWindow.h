@@ -20,7 +20,7 @@ public:
                     QString(), &m_history,
                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                         + QStringLiteral("/open-pages"),
-                    nullptr})
+                    nullptr, TShellDelays()})
     {
     }
 

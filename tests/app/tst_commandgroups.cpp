@@ -61,7 +61,7 @@ void TestCommandGroups::eachOptionCommandSetsItsOwnOption()
     auto *frame = new QMdiArea(&window);
     auto *tabs = new TPageTabStrip(&window);
     auto *undo = new TUndoMenu(&window);
-    TPageList pages(nullptr, TPageHost{frame}, tabs, undo->List(), &window);
+    TPageList pages(nullptr, TPageHost{frame}, tabs, undo->List(), 0, &window);
     TUserConfig config;
     TContentOptionCommands group(commands, config, pages, &window);
 

@@ -8,6 +8,9 @@
 
 // The favorites as the address box searches them: every shortcut of the folder tree, read on a
 // worker thread, and read again when the folder changes.
+// Changes are read again at once, where a person's folder waits for a burst to pass.
+constexpr int ChangeDelayMs = 20;
+
 class TestFavoritesIndex : public QObject
 {
     Q_OBJECT
@@ -85,7 +88,7 @@ void TestFavoritesIndex::findsShortcutsOfEveryFolder()
     QFETCH(QString, text);
     QFETCH(int, limit);
     QFETCH(QStringList, expected);
-    TFavoritesIndex index(m_root->path());
+    TFavoritesIndex index(m_root->path(), ChangeDelayMs);
     QVERIFY(Found(index, text).isEmpty()); // the first search starts the reading
     index.WaitForReading();
     QCOMPARE(Found(index, text, limit), expected);
@@ -93,7 +96,7 @@ void TestFavoritesIndex::findsShortcutsOfEveryFolder()
 
 void TestFavoritesIndex::showsWhatChangesOnTheDisk()
 {
-    TFavoritesIndex index(m_root->path());
+    TFavoritesIndex index(m_root->path(), ChangeDelayMs);
     QSignalSpy changed(&index, &TFavoritesIndex::Changed);
     Found(index, QStringLiteral("x"));
     QVERIFY(changed.wait());
@@ -117,7 +120,7 @@ void TestFavoritesIndex::aFolderLinkedIntoItselfIsReadOnce()
 {
     const QString news = QDir(m_root->path()).filePath(QStringLiteral("新闻_报纸"));
     QVERIFY(QFile::link(m_root->path(), QDir(news).filePath(QStringLiteral("back"))));
-    TFavoritesIndex index(m_root->path());
+    TFavoritesIndex index(m_root->path(), ChangeDelayMs);
     Found(index, QStringLiteral("x"));
     index.WaitForReading();
     QCOMPARE(Found(index, QStringLiteral("Python")).size(), 1);

@@ -20,9 +20,14 @@ namespace TestSupport {
 // How often a wait looks again when no event wakes it.
 inline constexpr int WakeMs = 5;
 
+// How many times a wait of ours has handled events: tst_eventwait sees by it that Qt Test's
+// QTRY_* still wait here.
+inline int HandledPasses = 0;
+
 // Handles the events that are there, waiting for some only until Wake's next tick.
 inline void HandleEvents()
 {
+    ++HandledPasses;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // Closed pages go by deleteLater, which a loop of our own must deliver.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -54,7 +59,12 @@ inline bool WaitUntil(const std::function<bool()> &Done, int TimeoutMs = 5000)
 } // namespace TestSupport
 
 // QTRY_* with the waiting above. As in Qt's own, qt_test_i counts the milliseconds waited and is
-// read after the loop, and a test that has already failed stops waiting.
+// read after the loop, and a test that has already failed stops waiting. The macro is Qt Test's
+// own inner loop, not its interface: a Qt that no longer has it fails here, and one that no longer
+// waits through it fails tst_eventwait.
+#ifndef QTRY_LOOP_IMPL
+#error "Qt Test has no QTRY_LOOP_IMPL to replace: its waits would sleep between passes again"
+#endif
 #undef QTRY_LOOP_IMPL
 #define QTRY_LOOP_IMPL(expr, timeoutValue, step) \
     const QDeadlineTimer qt_test_deadline(timeoutValue); \

@@ -76,9 +76,11 @@ ShellFixture::ShellFixture(const QString &favoritesPath, TDesktopNotifications *
 
 TShellServices ShellFixture::Services()
 {
-    return TShellServices{m_profile->Profile(),  &m_config,      &m_settings,
-                          FavoritesPath(),       DesktopPath(),  m_history.get(),
-                          OpenPagesRecordPath(), m_notifications};
+    // What the window puts off comes at once or nearly: a test waits for what it checks alone.
+    const TShellDelays delays{0, 0, 20, 0};
+    return TShellServices{m_profile->Profile(),  &m_config,       &m_settings,
+                          FavoritesPath(),       DesktopPath(),   m_history.get(),
+                          OpenPagesRecordPath(), m_notifications, delays};
 }
 
 ShellFixture::~ShellFixture()

@@ -12,12 +12,13 @@
 #include <QUrl>
 
 TPageList::TPageList(IMainUiHandler *UiHandler, const TPageHost &Host, TPageTabStrip *PageControl,
-                     IPageUndoList *UndoList, QObject *parent)
+                     IPageUndoList *UndoList, int FreedMemoryDelayMs, QObject *parent)
     : QObject(parent),
       m_uiHandler(UiHandler),
       m_host(Host),
       PageControl(PageControl),
-      m_undoList(UndoList)
+      m_undoList(UndoList),
+      m_freedMemory(FreedMemoryDelayMs)
 {
     connect(PageControl, &TPageTabStrip::Change, this, &TPageList::PageControlChange);
     connect(PageControl, &TPageTabStrip::MouseDown, this, &TPageList::PageControlMouseDown);

@@ -23,7 +23,7 @@ class TPageList : public QObject, public IPageTabHandler
 
 public:
     TPageList(IMainUiHandler *UiHandler, const TPageHost &Host, TPageTabStrip *PageControl,
-              IPageUndoList *UndoList, QObject *parent);
+              IPageUndoList *UndoList, int FreedMemoryDelayMs, QObject *parent);
 
     TFrmWeb *OpenPage(const QString &Address, bool Activate);
     // A closed page again, behind the one in front, with its back and forward steps.

@@ -14,8 +14,9 @@ constexpr int HistoryBudgetMs = 6;
 } // namespace
 
 TAddressSuggestionSource::TAddressSuggestionSource(TIEAddress &Box, THistoryStore *History,
-                                                   const QString &FavoritesPath, QObject *parent)
-    : QObject(parent), m_history(History), m_favorites(FavoritesPath)
+                                                   const QString &FavoritesPath,
+                                                   int FavoritesDelayMs, QObject *parent)
+    : QObject(parent), m_history(History), m_favorites(FavoritesPath, FavoritesDelayMs)
 {
     Box.SetSuggestionHandler([this](const QStringList &Words) { return Candidates(Words); });
     connect(&m_favorites, &TFavoritesIndex::Changed, &Box, &TIEAddress::RefreshSuggestions);

@@ -15,7 +15,7 @@ class TAddressSuggestionSource : public QObject
 public:
     // History may be null: the favorites alone are suggested then.
     TAddressSuggestionSource(TIEAddress &Box, THistoryStore *History, const QString &FavoritesPath,
-                             QObject *parent);
+                             int FavoritesDelayMs, QObject *parent);
 
     QList<AddressSuggestions::Suggestion> Candidates(const QStringList &Words);
     TFavoritesIndex &Favorites() { return m_favorites; }

@@ -4,7 +4,8 @@
 
 #include <utility>
 
-TAfterFirstPage::TAfterFirstPage(TFrmWeb *FirstPage, std::function<void()> Work, QObject *parent)
+TAfterFirstPage::TAfterFirstPage(TFrmWeb *FirstPage, int PaintAllowanceMs,
+                                 std::function<void()> Work, QObject *parent)
     : QObject(parent), m_work(std::move(Work))
 {
     m_timer.setSingleShot(true);
@@ -14,7 +15,7 @@ TAfterFirstPage::TAfterFirstPage(TFrmWeb *FirstPage, std::function<void()> Work,
         return;
     connect(
         FirstPage, &TFrmWeb::DocumentComplete, this,
-        [this] {
+        [this, PaintAllowanceMs] {
             if (m_timer.isActive())
                 m_timer.start(PaintAllowanceMs);
         },

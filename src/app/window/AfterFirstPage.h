@@ -15,10 +15,11 @@ class TAfterFirstPage : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int PaintAllowanceMs = 200;
     static constexpr int SlowPageMs = 1500;
 
-    TAfterFirstPage(TFrmWeb *FirstPage, std::function<void()> Work, QObject *parent);
+    // Work runs PaintAllowanceMs after the first page's document is complete.
+    TAfterFirstPage(TFrmWeb *FirstPage, int PaintAllowanceMs, std::function<void()> Work,
+                    QObject *parent);
 
 private:
     void Run();

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-TCrashRecovery::TCrashRecovery(const QString &RecordPath, TPageList &Pages, TNoticeBar *Bar,
-                               QObject *parent)
+TCrashRecovery::TCrashRecovery(const QString &RecordPath, int WriteDelayMs, TPageList &Pages,
+                               TNoticeBar *Bar, QObject *parent)
     : QObject(parent),
       m_record(RecordPath),
       m_pages(Pages),

@@ -16,10 +16,9 @@ class TCrashRecovery : public QObject
     Q_OBJECT
 
 public:
-    // How long the record waits for more changes before it is written.
-    static constexpr int WriteDelayMs = 500;
-
-    TCrashRecovery(const QString &RecordPath, TPageList &Pages, TNoticeBar *Bar, QObject *parent);
+    // The record is written WriteDelayMs after the pages last changed.
+    TCrashRecovery(const QString &RecordPath, int WriteDelayMs, TPageList &Pages, TNoticeBar *Bar,
+                   QObject *parent);
 
     // Shows the offer when an earlier run left pages.
     void OfferLeftPages();

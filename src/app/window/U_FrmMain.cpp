@@ -90,19 +90,22 @@ void TFrmMain::CreatePageListAndCommands()
 {
     const TPageHost host{MdiClient,         m_services.profile,  this,
                          m_services.config, m_services.settings, m_services.history};
-    m_pages = new TPageList(this, host, PageControl, m_undoMenu->List(), this);
+    m_pages = new TPageList(this, host, PageControl, m_undoMenu->List(),
+                            m_services.delays.freedMemoryMs, this);
     connect(m_pages, &TPageList::NoPageLeft, this, [this] { m_display->ShowNoPage(); });
     m_groups = std::make_unique<TCommandGroups>(
         m_commands, *m_pages,
         TCommandGroupParts{this, this, MdiClient, cobAddress, PageControl, StatusBar, m_undoMenu,
                            m_services.profile, m_services.config, m_services.settings,
                            m_services.history, m_services.desktopPath, m_services.favoritesPath});
-    m_recovery = new TCrashRecovery(m_services.openPagesRecord, *m_pages, m_recoveryBar, this);
+    m_recovery = new TCrashRecovery(m_services.openPagesRecord, m_services.delays.openPagesRecordMs,
+                                    *m_pages, m_recoveryBar, this);
     connect(m_pages, &TPageList::CaptionChanged, this, [this](TFrmWeb *Page) {
         if (Page == ActivePage())
             m_display->ShowCaptionOf(Page);
     });
-    new TAddressSuggestionSource(*cobAddress, m_services.history, m_services.favoritesPath, this);
+    new TAddressSuggestionSource(*cobAddress, m_services.history, m_services.favoritesPath,
+                                 m_services.delays.favoritesIndexMs, this);
     m_commands.OnExecute(TCommandId::Ac_PrivateWindow, this,
                          [this] { Q_EMIT PrivateWindowRequested({}); });
     if (m_services.notifications)
@@ -153,7 +156,8 @@ void TFrmMain::FormShow()
     m_groups->Favorites().BuildMenu(menuBar());
     m_recovery->OfferLeftPages();
     new TAfterFirstPage(
-        ActivePage(), [this] { ErrorReport::Guard([this] { CompleteWindow(); }); }, this);
+        ActivePage(), m_services.delays.firstPagePaintMs,
+        [this] { ErrorReport::Guard([this] { CompleteWindow(); }); }, this);
 }
 
 void TFrmMain::CompleteWindow()

@@ -8,14 +8,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-// A burst of changes, as an import or a folder moved in, is read once when it has passed.
-constexpr int ChangeDelayMs = 500;
 // The kernel grants each user a limited number of watches; a folder beyond these shows its
 // changes at the next reading that another change starts.
 constexpr int MaxWatchedFolders = 1000;
 } // namespace
 
-TFavoritesIndex::TFavoritesIndex(const QString &FolderPath, QObject *parent)
+TFavoritesIndex::TFavoritesIndex(const QString &FolderPath, int ChangeDelayMs, QObject *parent)
     : QObject(parent), m_folderPath(FolderPath)
 {
     m_changeDelay.setSingleShot(true);

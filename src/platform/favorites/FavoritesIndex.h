@@ -23,7 +23,8 @@ public:
         QString url;
     };
 
-    explicit TFavoritesIndex(const QString &FolderPath, QObject *parent = nullptr);
+    // Reads the folder again ChangeDelayMs after it last changed.
+    TFavoritesIndex(const QString &FolderPath, int ChangeDelayMs, QObject *parent = nullptr);
     ~TFavoritesIndex() override;
 
     // The shortcuts whose title or address holds every one of Words (ignoring case), folders

@@ -8,8 +8,6 @@
 
 namespace {
 
-// Long enough for the engine to have let go of a closed page's views, frames and renderer.
-constexpr int QuietMs = 3000;
 // Someone closing page after page for long still gets memory back now and then.
 constexpr int LongestWaitMs = 30000;
 
@@ -22,7 +20,7 @@ void ReturnToTheSystem()
 
 } // namespace
 
-TFreedMemory::TFreedMemory(QObject *Parent) : QObject(Parent)
+TFreedMemory::TFreedMemory(int QuietMs, QObject *Parent) : QObject(Parent)
 {
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(QuietMs);

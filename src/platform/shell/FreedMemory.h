@@ -12,7 +12,8 @@
 class TFreedMemory : public QObject
 {
 public:
-    explicit TFreedMemory(QObject *Parent = nullptr);
+    // Gives memory back QuietMs after the last page closed.
+    explicit TFreedMemory(int QuietMs, QObject *Parent = nullptr);
 
     // A page went: its memory is given back a little later, with that of any that follow it.
     void PageClosed();
