@@ -36,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWindow>
 
 TFrmMain::TFrmMain(const TShellServices &Services, QWidget *parent)
