@@ -20,9 +20,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
-static_assert(TFrmWeb::NavigateForwardState == TEmbeddedWB::CSC_NAVIGATEFORWARD
-              && TFrmWeb::NavigateBackState == TEmbeddedWB::CSC_NAVIGATEBACK);
-
 TFrmWeb::TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
                  const TPageHost &Host)
     : FUiHandler(UiHandler), m_host(Host)
@@ -428,7 +425,7 @@ void TFrmWeb::WebBrowserProgressChange(int Progress, int ProgressMax)
     SetTabImageLevel(PageRules::TabImageLevel(Progress, ProgressMax));
 }
 
-void TFrmWeb::WebBrowserCommandStateChange(int Command, bool Enable)
+void TFrmWeb::WebBrowserCommandStateChange(TCommandState Command, bool Enable)
 {
     if (IsActive())
         FUiHandler->CommandStateChanged(Command, Enable);

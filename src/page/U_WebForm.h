@@ -52,9 +52,6 @@ class TFrmWeb : public QWidget
     Q_OBJECT
 
 public:
-    // The back and forward states that IMainUiHandler::CommandStateChanged reports.
-    static constexpr int NavigateForwardState = 1;
-    static constexpr int NavigateBackState = 2;
     enum class TEditAction { Cut, Copy, Paste };
     enum class TFindDirection { Forward, Backward };
     using TFindAnswer = std::function<void(const QWebEngineFindTextResult &Result)>;
@@ -158,7 +155,7 @@ private:
 
     void WebBrowserStatusTextChange(const QString &Text);
     void WebBrowserProgressChange(int Progress, int ProgressMax);
-    void WebBrowserCommandStateChange(int Command, bool Enable);
+    void WebBrowserCommandStateChange(TCommandState Command, bool Enable);
     void WebBrowserBeforeNavigate2();
     QWebEnginePage *WebBrowserNewWindow2();
     bool WebBrowserTranslateAccelerator(QKeyEvent *Msg);

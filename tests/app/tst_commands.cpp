@@ -272,11 +272,11 @@ void TestCommands::menuAliasRunsAndFollowsItsCommand()
 void TestCommands::disabledCommandIgnoresItsShortcut()
 {
     QAction *back = Command("Ac_Back");
-    m_shell->Main().CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEBACK, false);
+    m_shell->Main().CommandStateChanged(TCommandState::NavigateBack, false);
     QSignalSpy ran(back, &QAction::triggered);
     QTest::keyClick(m_shell->Tabs(), Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(ran.count(), 0);
-    m_shell->Main().CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEBACK, true);
+    m_shell->Main().CommandStateChanged(TCommandState::NavigateBack, true);
     QTest::keyClick(m_shell->Tabs(), Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(ran.count(), 1);
 }

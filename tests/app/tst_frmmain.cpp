@@ -434,13 +434,13 @@ void TestFrmMain::otherCommandStatesAreIgnored()
     TFrmMain &main = m_shell->Main();
     QAction *back = m_shell->Action("Ac_Back");
     QAction *forward = m_shell->Action("Ac_Forward");
-    main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEBACK, false);
-    main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEFORWARD, true);
-    main.CommandStateChanged(TEmbeddedWB::CSC_UPDATECOMMANDS, true);
-    main.CommandStateChanged(7, true);
+    main.CommandStateChanged(TCommandState::NavigateBack, false);
+    main.CommandStateChanged(TCommandState::NavigateForward, true);
+    main.CommandStateChanged(TCommandState::UpdateCommands, true);
+    main.CommandStateChanged(TCommandState(7), true);
     QVERIFY(!back->isEnabled());
     QVERIFY(forward->isEnabled());
-    main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEFORWARD, false);
+    main.CommandStateChanged(TCommandState::NavigateForward, false);
     QVERIFY(!forward->isEnabled());
 
     // Pages report their tabs to the window's own tab strip.

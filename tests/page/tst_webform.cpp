@@ -33,9 +33,9 @@ public:
     {
         Calls << QStringLiteral("SetStatusText ") + Text;
     }
-    void CommandStateChanged(int Command, bool Enabled) override
+    void CommandStateChanged(TCommandState Command, bool Enabled) override
     {
-        Calls << QStringLiteral("CommandStateChanged %1 %2").arg(Command).arg(Enabled);
+        Calls << QStringLiteral("CommandStateChanged %1 %2").arg(int(Command)).arg(Enabled);
     }
     IPageTabHandler *GetTabHandler() override { return this; }
 
@@ -165,7 +165,7 @@ void TestWebForm::backgroundPageUpdatesOnlyItsOwnTab()
     back->NavigatePage(url.toString(), false);
     QVERIFY(loaded.wait(20000));
     Q_EMIT back->WebBrowser()->StatusTextChange(QStringLiteral("hidden"));
-    Q_EMIT back->WebBrowser()->CommandStateChange(TEmbeddedWB::CSC_NAVIGATEBACK, true);
+    Q_EMIT back->WebBrowser()->CommandStateChange(TCommandState::NavigateBack, true);
 
     const QStringList shellWide = m_shell->Calls.filter(QRegularExpression(
         QStringLiteral("^(ActivePageChanged|SetProgress|SetAddressText|SetStatusText|Command)")));
@@ -221,7 +221,7 @@ void TestWebForm::activePageMirrorsStatusProgressAndCommands()
 
     Q_EMIT page->WebBrowser()->StatusTextChange(QStringLiteral("正在打开"));
     Q_EMIT page->WebBrowser()->ProgressChange(4200, 10000);
-    Q_EMIT page->WebBrowser()->CommandStateChange(TEmbeddedWB::CSC_UPDATECOMMANDS, true);
+    Q_EMIT page->WebBrowser()->CommandStateChange(TCommandState::UpdateCommands, true);
 
     QCOMPARE(m_shell->Calls,
              (QStringList{QStringLiteral("SetStatusText 正在打开"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PrintHeader.h"
+#include "interfaces/U_PublicInterface.h"
 
 #include <QUrl>
 #include <QWebEngineView>
@@ -33,7 +34,6 @@ class TEmbeddedWB : public QWebEngineView
 
 public:
     enum NavigateFlag { navOpenInNewWindow = 1 };
-    enum CommandState { CSC_UPDATECOMMANDS = -1, CSC_NAVIGATEFORWARD = 1, CSC_NAVIGATEBACK = 2 };
     static constexpr int ProgressMax = 10000;
     // Windows that a tab may open without the user's gesture over its whole life, together with
     // the windows it opened that way; beyond this a script's flood of pop-ups is refused. A page
@@ -110,7 +110,7 @@ public:
 Q_SIGNALS:
     void StatusTextChange(const QString &Text);
     void ProgressChange(int Progress, int ProgressMax);
-    void CommandStateChange(int Command, bool Enable);
+    void CommandStateChange(TCommandState Command, bool Enable);
     void BeforeNavigate2(const QUrl &Url);
     void NavigateComplete2(const QUrl &Url);
     void DocumentComplete(const QUrl &Url);
