@@ -2,6 +2,7 @@
 
 #include "core/PageRules.h"
 #include "interfaces/IHistoryRecorder.h"
+#include "page/PageContent.h"
 #include "page/PopupBar.h"
 #include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
@@ -18,7 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 
 TFrmWeb::TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
                  const TPageHost &Host)
@@ -54,6 +54,7 @@ TFrmWeb::~TFrmWeb()
 void TFrmWeb::BuildForm()
 {
     m_webBrowser = new TEmbeddedWB(m_host.profile, *m_host.settings, this);
+    m_content = std::make_unique<TPageContent>(*m_webBrowser);
     m_popupBar = new TPopupBar(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -289,58 +290,6 @@ void TFrmWeb::WhenLoaded(QObject *Context, const std::function<void()> &Then)
 void TFrmWeb::FocusDocument()
 {
     m_webBrowser->setFocus();
-}
-
-void TFrmWeb::RunPageScript(const QString &Script)
-{
-    m_webBrowser->page()->runJavaScript(Script);
-}
-
-void TFrmWeb::RunOwnScript(const QString &Script,
-                           const std::function<void(const QVariant &)> &Answer)
-{
-    m_webBrowser->page()->runJavaScript(Script, QWebEngineScript::ApplicationWorld, Answer);
-}
-
-void TFrmWeb::Edit(TEditAction Action)
-{
-    switch (Action) {
-    case TEditAction::Cut:
-        return m_webBrowser->triggerPageAction(QWebEnginePage::Cut);
-    case TEditAction::Copy:
-        return m_webBrowser->triggerPageAction(QWebEnginePage::Copy);
-    case TEditAction::Paste:
-        return m_webBrowser->triggerPageAction(QWebEnginePage::Paste);
-    }
-}
-
-void TFrmWeb::SelectAll()
-{
-    m_webBrowser->SelectAll();
-}
-
-void TFrmWeb::FindText(const QString &Text, TFindDirection Direction, bool MatchCase,
-                       const TFindAnswer &Answer)
-{
-    QWebEnginePage::FindFlags flags;
-    flags.setFlag(QWebEnginePage::FindBackward, Direction == TFindDirection::Backward);
-    flags.setFlag(QWebEnginePage::FindCaseSensitively, MatchCase);
-    m_webBrowser->findText(Text, flags, Answer);
-}
-
-void TFrmWeb::StopFinding()
-{
-    m_webBrowser->findText(QString());
-}
-
-double TFrmWeb::ZoomFactor() const
-{
-    return m_webBrowser->zoomFactor();
-}
-
-void TFrmWeb::SetZoomFactor(double Factor)
-{
-    m_webBrowser->setZoomFactor(Factor);
 }
 
 const TPrintSettings &TFrmWeb::PrintSettings() const

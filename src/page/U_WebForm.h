@@ -9,18 +9,19 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class IHistoryRecorder;
 class InternetSettings;
 class QMdiArea;
 class QMimeData;
 class QKeyEvent;
-class QWebEngineFindTextResult;
 class QWebEnginePage;
 class QWebEngineProfile;
 class TEmbeddedWB;
 class TFrmWeb;
 class TIETravelLog;
+class TPageContent;
 class TPopupBar;
 class TUserConfig;
 struct TPrintSettings;
@@ -52,9 +53,6 @@ class TFrmWeb : public QWidget
     Q_OBJECT
 
 public:
-    enum class TEditAction { Cut, Copy, Paste };
-    enum class TFindDirection { Forward, Backward };
-    using TFindAnswer = std::function<void(const QWebEngineFindTextResult &Result)>;
     using TSaveStarted = std::function<void(QWebEngineDownloadRequest *Download)>;
 
     TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
@@ -93,21 +91,8 @@ public:
     void WhenLoaded(QObject *Context, const std::function<void()> &Then);
     void FocusDocument();
 
-    // A script of the page's kind, such as a bookmarklet, which the page's script setting rules.
-    void RunPageScript(const QString &Script);
-    // One of our scripts, run apart from the page's own so that it works also where they are
-    // switched off; Answer gets its result later.
-    void RunOwnScript(const QString &Script, const std::function<void(const QVariant &)> &Answer);
-    void Edit(TEditAction Action);
-    // Selects the whole document, also while the keyboard focus is outside the page.
-    void SelectAll();
-    // Marks the matches of Text and steps to the next one; Answer gets how many there are.
-    void FindText(const QString &Text, TFindDirection Direction, bool MatchCase,
-                  const TFindAnswer &Answer);
-    // Clears the marks that finding left.
-    void StopFinding();
-    double ZoomFactor() const;
-    void SetZoomFactor(double Factor);
+    // The document's scripts, editing, finding and zoom.
+    TPageContent &Content() { return *m_content; }
 
     // How this page prints; each page keeps its own.
     const TPrintSettings &PrintSettings() const;
@@ -171,6 +156,7 @@ private:
 
     TPageHost m_host;
     TEmbeddedWB *m_webBrowser = nullptr;
+    std::unique_ptr<TPageContent> m_content;
     TPopupBar *m_popupBar = nullptr;
     QPointer<QMdiSubWindow> m_subWindow;
     bool m_formActive = false;
