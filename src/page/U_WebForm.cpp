@@ -3,12 +3,12 @@
 #include "core/PageRules.h"
 #include "interfaces/IHistoryRecorder.h"
 #include "page/PageContent.h"
+#include "page/PageOutput.h"
 #include "page/PopupBar.h"
 #include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/browser/TIETravelLog.h"
 #include "platform/browser/TWebPage.h"
-#include "platform/printing/PagePrinter.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QCloseEvent>
@@ -55,6 +55,7 @@ void TFrmWeb::BuildForm()
 {
     m_webBrowser = new TEmbeddedWB(m_host.profile, *m_host.settings, this);
     m_content = std::make_unique<TPageContent>(*m_webBrowser);
+    m_output = std::make_unique<TPageOutput>(*m_webBrowser);
     m_popupBar = new TPopupBar(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -290,27 +291,6 @@ void TFrmWeb::WhenLoaded(QObject *Context, const std::function<void()> &Then)
 void TFrmWeb::FocusDocument()
 {
     m_webBrowser->setFocus();
-}
-
-const TPrintSettings &TFrmWeb::PrintSettings() const
-{
-    return m_webBrowser->PrintSettings();
-}
-
-void TFrmWeb::SetPrintSettings(const TPrintSettings &Settings)
-{
-    m_webBrowser->SetPrintSettings(Settings);
-}
-
-PagePrinter::TPdfJob *TFrmWeb::MakePdfJob(const PagePrinter::Request &Request, QObject *Owner)
-{
-    return new PagePrinter::TPdfJob(m_webBrowser->page(), Request, Owner);
-}
-
-void TFrmWeb::SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
-                       QObject *Context, const TSaveStarted &Started)
-{
-    m_webBrowser->SavePage(Path, Format, Context, Started);
 }
 
 void TFrmWeb::AskToClose()

@@ -5,7 +5,6 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QWebEngineDownloadRequest>
 #include <QWidget>
 
 #include <functional>
@@ -22,14 +21,9 @@ class TEmbeddedWB;
 class TFrmWeb;
 class TIETravelLog;
 class TPageContent;
+class TPageOutput;
 class TPopupBar;
 class TUserConfig;
-struct TPrintSettings;
-
-namespace PagePrinter {
-struct Request;
-class TPdfJob;
-} // namespace PagePrinter
 
 // What the main window lends every page besides its IMainUiHandler: the frame that shows pages,
 // the engine profile they share, the shell for new windows and passed-on keys, and the settings
@@ -53,8 +47,6 @@ class TFrmWeb : public QWidget
     Q_OBJECT
 
 public:
-    using TSaveStarted = std::function<void(QWebEngineDownloadRequest *Download)>;
-
     TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
             const TPageHost &Host);
     ~TFrmWeb() override;
@@ -94,14 +86,8 @@ public:
     // The document's scripts, editing, finding and zoom.
     TPageContent &Content() { return *m_content; }
 
-    // How this page prints; each page keeps its own.
-    const TPrintSettings &PrintSettings() const;
-    void SetPrintSettings(const TPrintSettings &Settings);
-    // A print job that lays out this page, owned by Owner.
-    PagePrinter::TPdfJob *MakePdfJob(const PagePrinter::Request &Request, QObject *Owner);
-    // Writes the page to Path; Started gets the engine's download of it unless Context goes first.
-    void SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
-                  QObject *Context, const TSaveStarted &Started);
+    // Printing the page, as a PDF too, and saving it to a file.
+    TPageOutput &Output() { return *m_output; }
 
     // Asks the document whether it may close, answered by CloseAgreed or CloseRefused.
     void AskToClose();
@@ -157,6 +143,7 @@ private:
     TPageHost m_host;
     TEmbeddedWB *m_webBrowser = nullptr;
     std::unique_ptr<TPageContent> m_content;
+    std::unique_ptr<TPageOutput> m_output;
     TPopupBar *m_popupBar = nullptr;
     QPointer<QMdiSubWindow> m_subWindow;
     bool m_formActive = false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/PrintHeader.h"
 #include "interfaces/U_PublicInterface.h"
 
 #include <QUrl>
@@ -57,9 +56,6 @@ public:
     void Refresh2();
     // Selects the whole document, also while the keyboard focus is outside the page.
     void SelectAll();
-    // How this page prints; each page keeps its own.
-    const TPrintSettings &PrintSettings() const { return m_printSettings; }
-    void SetPrintSettings(const TPrintSettings &Settings) { m_printSettings = Settings; }
     // Writes the page to Path; Started gets the engine's download of it unless Context goes
     // first.
     void SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
@@ -166,7 +162,6 @@ private:
     QString m_loadingText;
     StandInDocument m_standIn;
     QPointer<TFullScreenView> m_fullScreen;
-    TPrintSettings m_printSettings;
     TNewWindowHandler m_newWindow;
     TKeyHandler m_key;
     TDropHandler m_drop;
