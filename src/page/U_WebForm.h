@@ -41,7 +41,7 @@ struct TPageHost
 // One open page: a window around one browser control. It keeps its tab and, while it is the
 // active page, the shell's address box, gauge, status text and back/forward commands current.
 // A page has no owner: closing it frees it, and its destruction removes its tab. The commands
-// reach the page's content through it alone, never through its browser control.
+// reach the page through it, its Content and its Output alone, never through its browser control.
 class TFrmWeb : public QWidget
 {
     Q_OBJECT
@@ -94,7 +94,6 @@ public:
     // Whether the person is being asked right now if the page may be left.
     bool IsAskingToLeave() const;
 
-    TEmbeddedWB *WebBrowser() const { return m_webBrowser; }
     int Progress() const { return FProgress; }
     int TabImage() const { return FTabImage; }
     // Shown: an MDI child of the main window. Active: the shown page in front.
@@ -112,6 +111,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The tests reach the browser control through it, for what only the engine shows or sets off.
+    friend struct TPageEngineDoor;
+
+    TEmbeddedWB *WebBrowser() const { return m_webBrowser; }
+
     void BuildForm();
     void ConnectBrowser();
     void ConnectHistory();
