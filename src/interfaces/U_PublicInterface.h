@@ -55,6 +55,10 @@ protected:
     ~IPageTabHandler() = default;
 };
 
+// The commands whose state the browser control reports a change of: forward, back, or all of
+// them at once. The values are those the control's command-state event carries.
+enum class TCommandState { UpdateCommands = -1, NavigateForward = 1, NavigateBack = 2 };
+
 // What a page tells the shell. The main window implements it and hands it to each page it
 // constructs; the page keeps it for its whole life.
 class IMainUiHandler
@@ -64,7 +68,7 @@ public:
     virtual void SetProgress(int Value) = 0;
     virtual void SetAddressText(const QString &Address) = 0;
     virtual void SetStatusText(const QString &Text) = 0;
-    virtual void CommandStateChanged(int Command, bool Enabled) = 0;
+    virtual void CommandStateChanged(TCommandState Command, bool Enabled) = 0;
     virtual IPageTabHandler *GetTabHandler() = 0;
 
 protected:

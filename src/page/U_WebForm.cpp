@@ -2,12 +2,13 @@
 
 #include "core/PageRules.h"
 #include "interfaces/IHistoryRecorder.h"
+#include "page/PageContent.h"
+#include "page/PageOutput.h"
 #include "page/PopupBar.h"
 #include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/TEmbeddedWB.h"
 #include "platform/browser/TIETravelLog.h"
 #include "platform/browser/TWebPage.h"
-#include "platform/printing/PagePrinter.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QCloseEvent>
@@ -18,10 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-
-static_assert(TFrmWeb::NavigateForwardState == TEmbeddedWB::CSC_NAVIGATEFORWARD
-              && TFrmWeb::NavigateBackState == TEmbeddedWB::CSC_NAVIGATEBACK);
 
 TFrmWeb::TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
                  const TPageHost &Host)
@@ -57,6 +54,8 @@ TFrmWeb::~TFrmWeb()
 void TFrmWeb::BuildForm()
 {
     m_webBrowser = new TEmbeddedWB(m_host.profile, *m_host.settings, this);
+    m_content = std::make_unique<TPageContent>(*m_webBrowser);
+    m_output = std::make_unique<TPageOutput>(*m_webBrowser);
     m_popupBar = new TPopupBar(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -294,79 +293,6 @@ void TFrmWeb::FocusDocument()
     m_webBrowser->setFocus();
 }
 
-void TFrmWeb::RunPageScript(const QString &Script)
-{
-    m_webBrowser->page()->runJavaScript(Script);
-}
-
-void TFrmWeb::RunOwnScript(const QString &Script,
-                           const std::function<void(const QVariant &)> &Answer)
-{
-    m_webBrowser->page()->runJavaScript(Script, QWebEngineScript::ApplicationWorld, Answer);
-}
-
-void TFrmWeb::Edit(TEditAction Action)
-{
-    switch (Action) {
-    case TEditAction::Cut:
-        return m_webBrowser->triggerPageAction(QWebEnginePage::Cut);
-    case TEditAction::Copy:
-        return m_webBrowser->triggerPageAction(QWebEnginePage::Copy);
-    case TEditAction::Paste:
-        return m_webBrowser->triggerPageAction(QWebEnginePage::Paste);
-    }
-}
-
-void TFrmWeb::SelectAll()
-{
-    m_webBrowser->SelectAll();
-}
-
-void TFrmWeb::FindText(const QString &Text, TFindDirection Direction, bool MatchCase,
-                       const TFindAnswer &Answer)
-{
-    QWebEnginePage::FindFlags flags;
-    flags.setFlag(QWebEnginePage::FindBackward, Direction == TFindDirection::Backward);
-    flags.setFlag(QWebEnginePage::FindCaseSensitively, MatchCase);
-    m_webBrowser->findText(Text, flags, Answer);
-}
-
-void TFrmWeb::StopFinding()
-{
-    m_webBrowser->findText(QString());
-}
-
-double TFrmWeb::ZoomFactor() const
-{
-    return m_webBrowser->zoomFactor();
-}
-
-void TFrmWeb::SetZoomFactor(double Factor)
-{
-    m_webBrowser->setZoomFactor(Factor);
-}
-
-const TPrintSettings &TFrmWeb::PrintSettings() const
-{
-    return m_webBrowser->PrintSettings();
-}
-
-void TFrmWeb::SetPrintSettings(const TPrintSettings &Settings)
-{
-    m_webBrowser->SetPrintSettings(Settings);
-}
-
-PagePrinter::TPdfJob *TFrmWeb::MakePdfJob(const PagePrinter::Request &Request, QObject *Owner)
-{
-    return new PagePrinter::TPdfJob(m_webBrowser->page(), Request, Owner);
-}
-
-void TFrmWeb::SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
-                       QObject *Context, const TSaveStarted &Started)
-{
-    m_webBrowser->SavePage(Path, Format, Context, Started);
-}
-
 void TFrmWeb::AskToClose()
 {
     m_webBrowser->AskToClose();
@@ -428,7 +354,7 @@ void TFrmWeb::WebBrowserProgressChange(int Progress, int ProgressMax)
     SetTabImageLevel(PageRules::TabImageLevel(Progress, ProgressMax));
 }
 
-void TFrmWeb::WebBrowserCommandStateChange(int Command, bool Enable)
+void TFrmWeb::WebBrowserCommandStateChange(TCommandState Command, bool Enable)
 {
     if (IsActive())
         FUiHandler->CommandStateChanged(Command, Enable);

@@ -5,30 +5,25 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QWebEngineDownloadRequest>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class IHistoryRecorder;
 class InternetSettings;
 class QMdiArea;
 class QMimeData;
 class QKeyEvent;
-class QWebEngineFindTextResult;
 class QWebEnginePage;
 class QWebEngineProfile;
 class TEmbeddedWB;
 class TFrmWeb;
 class TIETravelLog;
+class TPageContent;
+class TPageOutput;
 class TPopupBar;
 class TUserConfig;
-struct TPrintSettings;
-
-namespace PagePrinter {
-struct Request;
-class TPdfJob;
-} // namespace PagePrinter
 
 // What the main window lends every page besides its IMainUiHandler: the frame that shows pages,
 // the engine profile they share, the shell for new windows and passed-on keys, and the settings
@@ -46,20 +41,12 @@ struct TPageHost
 // One open page: a window around one browser control. It keeps its tab and, while it is the
 // active page, the shell's address box, gauge, status text and back/forward commands current.
 // A page has no owner: closing it frees it, and its destruction removes its tab. The commands
-// reach the page's content through it alone, never through its browser control.
+// reach the page through it, its Content and its Output alone, never through its browser control.
 class TFrmWeb : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The back and forward states that IMainUiHandler::CommandStateChanged reports.
-    static constexpr int NavigateForwardState = 1;
-    static constexpr int NavigateBackState = 2;
-    enum class TEditAction { Cut, Copy, Paste };
-    enum class TFindDirection { Forward, Backward };
-    using TFindAnswer = std::function<void(const QWebEngineFindTextResult &Result)>;
-    using TSaveStarted = std::function<void(QWebEngineDownloadRequest *Download)>;
-
     TFrmWeb(const QString &Address, bool Activate, IMainUiHandler *UiHandler,
             const TPageHost &Host);
     ~TFrmWeb() override;
@@ -96,37 +83,17 @@ public:
     void WhenLoaded(QObject *Context, const std::function<void()> &Then);
     void FocusDocument();
 
-    // A script of the page's kind, such as a bookmarklet, which the page's script setting rules.
-    void RunPageScript(const QString &Script);
-    // One of our scripts, run apart from the page's own so that it works also where they are
-    // switched off; Answer gets its result later.
-    void RunOwnScript(const QString &Script, const std::function<void(const QVariant &)> &Answer);
-    void Edit(TEditAction Action);
-    // Selects the whole document, also while the keyboard focus is outside the page.
-    void SelectAll();
-    // Marks the matches of Text and steps to the next one; Answer gets how many there are.
-    void FindText(const QString &Text, TFindDirection Direction, bool MatchCase,
-                  const TFindAnswer &Answer);
-    // Clears the marks that finding left.
-    void StopFinding();
-    double ZoomFactor() const;
-    void SetZoomFactor(double Factor);
+    // The document's scripts, editing, finding and zoom.
+    TPageContent &Content() { return *m_content; }
 
-    // How this page prints; each page keeps its own.
-    const TPrintSettings &PrintSettings() const;
-    void SetPrintSettings(const TPrintSettings &Settings);
-    // A print job that lays out this page, owned by Owner.
-    PagePrinter::TPdfJob *MakePdfJob(const PagePrinter::Request &Request, QObject *Owner);
-    // Writes the page to Path; Started gets the engine's download of it unless Context goes first.
-    void SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
-                  QObject *Context, const TSaveStarted &Started);
+    // Printing the page, as a PDF too, and saving it to a file.
+    TPageOutput &Output() { return *m_output; }
 
     // Asks the document whether it may close, answered by CloseAgreed or CloseRefused.
     void AskToClose();
     // Whether the person is being asked right now if the page may be left.
     bool IsAskingToLeave() const;
 
-    TEmbeddedWB *WebBrowser() const { return m_webBrowser; }
     int Progress() const { return FProgress; }
     int TabImage() const { return FTabImage; }
     // Shown: an MDI child of the main window. Active: the shown page in front.
@@ -144,6 +111,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The tests reach the browser control through it, for what only the engine shows or sets off.
+    friend struct TPageEngineDoor;
+
+    TEmbeddedWB *WebBrowser() const { return m_webBrowser; }
+
     void BuildForm();
     void ConnectBrowser();
     void ConnectHistory();
@@ -158,7 +130,7 @@ private:
 
     void WebBrowserStatusTextChange(const QString &Text);
     void WebBrowserProgressChange(int Progress, int ProgressMax);
-    void WebBrowserCommandStateChange(int Command, bool Enable);
+    void WebBrowserCommandStateChange(TCommandState Command, bool Enable);
     void WebBrowserBeforeNavigate2();
     QWebEnginePage *WebBrowserNewWindow2();
     bool WebBrowserTranslateAccelerator(QKeyEvent *Msg);
@@ -174,6 +146,8 @@ private:
 
     TPageHost m_host;
     TEmbeddedWB *m_webBrowser = nullptr;
+    std::unique_ptr<TPageContent> m_content;
+    std::unique_ptr<TPageOutput> m_output;
     TPopupBar *m_popupBar = nullptr;
     QPointer<QMdiSubWindow> m_subWindow;
     bool m_formActive = false;

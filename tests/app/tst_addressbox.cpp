@@ -1,11 +1,11 @@
 #include "core/SearchServices.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/AddressSuggestionList.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/shell/InternetSettings.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QAbstractItemView>
@@ -90,7 +90,7 @@ bool TestAddressBox::TypeAndEnter(const QString &Text)
 
 bool TestAddressBox::TypeAndEnterHere(const QString &Text)
 {
-    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(Page(), &TFrmWeb::DocumentComplete);
     Type(Text);
     Press(Qt::Key_Return);
     return loaded.wait(20000);
@@ -128,7 +128,7 @@ void TestAddressBox::aSuggestionLoadsOnlyWhenChosen()
     QTRY_VERIFY(list->isVisible());
     QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/1"));
 
-    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(Page(), &TFrmWeb::DocumentComplete);
     Press(Qt::Key_Down);
     Press(Qt::Key_Return);
     QVERIFY(loaded.wait(20000));
@@ -169,7 +169,7 @@ void TestAddressBox::historyAndFavoritesAreSuggested()
     QVERIFY(list->isVisible());
     QCOMPARE(m_shell->AddressBox()->currentText(), QStringLiteral("page"));
 
-    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(Page(), &TFrmWeb::DocumentComplete);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(0, 0)).center());
     QVERIFY(loaded.wait(20000));
@@ -278,7 +278,7 @@ void TestAddressBox::wordsGoToTheSearchChosenInTheOptions()
 void TestAddressBox::boxShowsTheActivePagesAddressOnly()
 {
     QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/65")));
-    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(Page(), &TFrmWeb::DocumentComplete);
 
     // A link to a host without a dot in its name.
     const QString local = QStringLiteral("http://localhost:%1/p/1").arg(m_server->serverPort());
@@ -315,9 +315,9 @@ void TestAddressBox::aLoadingAddressStaysInTheBox()
     else
         Press(Qt::Key_T, Qt::ControlModifier);
     TFrmWeb *page = Page();
-    QTRY_VERIFY(page->HasDocument() && !page->WebBrowser()->IsLoading());
-    QSignalSpy asked(page->WebBrowser(), &TEmbeddedWB::BeforeNavigate2);
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QTRY_VERIFY(page->HasDocument() && !TPageEngineDoor::Browser(page)->IsLoading());
+    QSignalSpy asked(TPageEngineDoor::Browser(page), &TEmbeddedWB::BeforeNavigate2);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     const QString slow = Base() + QStringLiteral("/slow");
     Press(Qt::Key_D, Qt::AltModifier);
     Type(slow);
@@ -325,7 +325,7 @@ void TestAddressBox::aLoadingAddressStaysInTheBox()
     // The engine has asked the page to go and the page has told the window, while the server
     // still holds the answer back.
     QTRY_VERIFY(!asked.isEmpty() && m_server->Requests().contains(QStringLiteral("/slow"))
-                && page->WebBrowser()->IsLoading());
+                && TPageEngineDoor::Browser(page)->IsLoading());
     QVERIFY(loaded.isEmpty());
     QCOMPARE(m_shell->AddressBox()->currentText(), slow);
     // Another tab and back again: the box takes the page's address from it.
@@ -344,7 +344,7 @@ void TestAddressBox::aPagesOwnNavigationShowsOnceItArrives()
     // Or a page could show another site's address over content of its own while that loads.
     m_server->AddRoute(QStringLiteral("/slow"), "text/html", "<title>Slow</title>", 1500);
     QVERIFY(TypeAndEnter(Base() + QStringLiteral("/p/65")));
-    QSignalSpy loaded(Page()->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(Page(), &TFrmWeb::DocumentComplete);
     const QString slow = Base() + QStringLiteral("/slow");
     ShellFixture::RunScript(Page(), QStringLiteral("location.href = '%1'").arg(slow));
     QTRY_VERIFY(m_server->Requests().contains(QStringLiteral("/slow")));

@@ -1,9 +1,9 @@
 #include "support/ShellTestCase.h"
 
 #include "page/U_WebForm.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TStatusBar.h"
 #include "platform/shell/TFileDialog.h"
+#include "support/PageEngineDoor.h"
 
 #include <QAbstractProxyModel>
 #include <QAccessible>
@@ -121,7 +121,7 @@ QString FileSize(ShellFixture &)
 
 QWebEnginePage *PageOf(ShellFixture &shell)
 {
-    return shell.Main().ActivePage()->WebBrowser()->page();
+    return TPageEngineDoor::Browser(shell.Main().ActivePage())->page();
 }
 
 template<QWebEnginePage::WebAction Action> QString EngineAction(ShellFixture &shell)

@@ -1,9 +1,9 @@
 #include "about/U_FrmAbout.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/shell/InternetSettings.h"
 #include "support/ModalAnswers.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 #include "undo/U_UndoList.h"
 
@@ -263,20 +263,20 @@ void TestCommands::menuAliasRunsAndFollowsItsCommand()
     activexEntry->trigger();
     QVERIFY(!Command("Ac_AllowActivex")->isChecked());
     QVERIFY(!activexEntry->isChecked());
-    QCOMPARE(m_shell->Main().ActivePage()->WebBrowser()->DownloadOptions(), 0x670);
+    QCOMPARE(TPageEngineDoor::Browser(m_shell->Main().ActivePage())->DownloadOptions(), 0x670);
     Command("Ac_AllowActivex")->trigger();
     QVERIFY(activexEntry->isChecked());
-    QCOMPARE(m_shell->Main().ActivePage()->WebBrowser()->DownloadOptions(), 0x70);
+    QCOMPARE(TPageEngineDoor::Browser(m_shell->Main().ActivePage())->DownloadOptions(), 0x70);
 }
 
 void TestCommands::disabledCommandIgnoresItsShortcut()
 {
     QAction *back = Command("Ac_Back");
-    m_shell->Main().CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEBACK, false);
+    m_shell->Main().CommandStateChanged(TCommandState::NavigateBack, false);
     QSignalSpy ran(back, &QAction::triggered);
     QTest::keyClick(m_shell->Tabs(), Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(ran.count(), 0);
-    m_shell->Main().CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEBACK, true);
+    m_shell->Main().CommandStateChanged(TCommandState::NavigateBack, true);
     QTest::keyClick(m_shell->Tabs(), Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(ran.count(), 1);
 }
@@ -313,7 +313,7 @@ void TestCommands::shortcutsReachCommandsFromEveryWidget()
     if (focus == QLatin1String("tab strip"))
         target = m_shell->Tabs();
     else if (focus == QLatin1String("page"))
-        target = page->WebBrowser()->focusProxy();
+        target = TPageEngineDoor::Browser(page)->focusProxy();
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     QSignalSpy ran(m_shell->Action(command.toLatin1().constData()), &QAction::triggered);
@@ -335,7 +335,7 @@ void TestCommands::ctrlZInAPageReopensOutsideTextFields()
         m_shell->WriteFile(QStringLiteral("field.html"),
                            "<title>Field</title><input id=f value=''><p id=p tabindex=0>text</p>");
     QVERIFY(ShellFixture::LoadAndWait(page, url.toString()));
-    QWidget *engine = page->WebBrowser()->focusProxy();
+    QWidget *engine = TPageEngineDoor::Browser(page)->focusProxy();
     engine->setFocus();
     QTRY_VERIFY(engine->hasFocus());
 
@@ -351,7 +351,7 @@ void TestCommands::ctrlZInAPageReopensOutsideTextFields()
     // The shell decides on Ctrl+Z once the page says whether a text field has the focus; a
     // question asked after the key is answered after that one.
     const auto answered = std::make_shared<bool>(false);
-    page->WebBrowser()->QueryFocusEditable([answered](bool) { *answered = true; });
+    TPageEngineDoor::Browser(page)->QueryFocusEditable([answered](bool) { *answered = true; });
     QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(m_shell->Main().PageTabCount(), 1);
 
@@ -380,7 +380,7 @@ void TestCommands::homeGoesToTheConfiguredHomePage()
     TFrmWeb *page = m_shell->Main().ActivePage();
     const QUrl start = m_shell->WriteFile(QStringLiteral("start.html"), "<title>Start</title>");
     QVERIFY(ShellFixture::LoadAndWait(page, start.toString()));
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     Command("Ac_HomePage")->trigger();
     QVERIFY(loaded.wait(20000));
     QCOMPARE(page->GetPageUrl(), QStringLiteral("about:blank"));
@@ -548,8 +548,8 @@ void TestCommands::theEntryChosenIsReopenedThoughTheListChangedUnderTheMenu()
 void TestCommands::closingTheMainWindowRecordsNothing()
 {
     TFrmWeb *open = OpenTitled(QStringLiteral("Open"), false);
-    QSignalSpy firstAgreed(m_shell->PageOfTab(0)->WebBrowser(), &TEmbeddedWB::CloseAgreed);
-    QSignalSpy openAgreed(open->WebBrowser(), &TEmbeddedWB::CloseAgreed);
+    QSignalSpy firstAgreed(m_shell->PageOfTab(0), &TFrmWeb::CloseAgreed);
+    QSignalSpy openAgreed(open, &TFrmWeb::CloseAgreed);
     m_shell->Main().close();
     // Closing the window quits: every page is asked first, and once all have agreed they go
     // with the window, not one by one.

@@ -1,11 +1,11 @@
-#include "platform/browser/TEmbeddedWB.h"
+#include "page/PageContent.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QSignalSpy>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 
 #include <algorithm>
 #include <memory>
@@ -63,8 +63,7 @@ const QStringList ContentParts{QStringLiteral("/content.html"), QStringLiteral("
 QVariant RunIsolatedScript(TFrmWeb *page, const QString &script)
 {
     const auto result = std::make_shared<std::optional<QVariant>>();
-    page->WebBrowser()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                              [result](const QVariant &value) { *result = value; });
+    page->Content().RunOwnScript(script, [result](const QVariant &value) { *result = value; });
     if (!TestSupport::WaitUntil([&result] { return result->has_value(); }, 20000))
         return QStringLiteral("(no answer)");
     return **result;
@@ -157,7 +156,7 @@ void TestContentOptions::optionsReachTheEngine()
     allowedRun = m_server->Requests();
 
     SetOption(command.toLatin1().constData(), false);
-    QCOMPARE(page->WebBrowser()->DownloadOptions(), flags);
+    QCOMPARE(TPageEngineDoor::Browser(page)->DownloadOptions(), flags);
     QStringList refusedRun;
     QVERIFY(LoadServedPage(page, refused, refusedRun));
     QVERIFY(refusedRun.contains(QStringLiteral("/content.html")));
@@ -170,7 +169,7 @@ void TestContentOptions::optionsReachTheEngine()
     }
 
     SetOption(command.toLatin1().constData(), true);
-    QCOMPARE(page->WebBrowser()->DownloadOptions(), PageDefault);
+    QCOMPARE(TPageEngineDoor::Browser(page)->DownloadOptions(), PageDefault);
 }
 
 void TestContentOptions::mediaThatIsOffIsNeverAskedFor_data()
@@ -211,12 +210,12 @@ void TestContentOptions::mediaThatIsOffIsNeverAskedFor()
 void TestContentOptions::soundsOffMutesThePage()
 {
     TFrmWeb *page = m_shell->Main().ActivePage();
-    QVERIFY(!page->WebBrowser()->page()->isAudioMuted());
+    QVERIFY(!TPageEngineDoor::Browser(page)->page()->isAudioMuted());
     SetOption("Ac_AllowBkSound", false);
-    QVERIFY(page->WebBrowser()->page()->isAudioMuted());
-    QCOMPARE(page->WebBrowser()->DownloadOptions(), PageDefault & ~DLCTL_BGSOUNDS);
+    QVERIFY(TPageEngineDoor::Browser(page)->page()->isAudioMuted());
+    QCOMPARE(TPageEngineDoor::Browser(page)->DownloadOptions(), PageDefault & ~DLCTL_BGSOUNDS);
     SetOption("Ac_AllowBkSound", true);
-    QVERIFY(!page->WebBrowser()->page()->isAudioMuted());
+    QVERIFY(!TPageEngineDoor::Browser(page)->page()->isAudioMuted());
 }
 
 void TestContentOptions::scriptsOffStopsPageScripts()
@@ -243,7 +242,7 @@ void TestContentOptions::newPageStartsWithTheOptions()
     SetOption("Ac_AllowJava", false);
     m_shell->Action("Ac_Blank")->trigger();
     TFrmWeb *page = m_shell->Main().ActivePage();
-    QCOMPARE(page->WebBrowser()->DownloadOptions(),
+    QCOMPARE(TPageEngineDoor::Browser(page)->DownloadOptions(),
              (PageDefault & ~DLCTL_DLIMAGES) | DLCTL_NO_JAVA);
     QStringList requests;
     QVERIFY(LoadServedPage(page, {QStringLiteral("/picture.png"), QStringLiteral("/applet.class")},
@@ -255,15 +254,16 @@ void TestContentOptions::newPageStartsWithTheOptions()
 void TestContentOptions::backgroundPagesFollowTheOptions()
 {
     TFrmWeb *background = m_shell->Main().OpenPage(QStringLiteral("about:blank"), false);
-    QCOMPARE(background->WebBrowser()->DownloadOptions(), PageDefault);
+    QCOMPARE(TPageEngineDoor::Browser(background)->DownloadOptions(), PageDefault);
     SetOption("Ac_AllowImage", false);
-    QCOMPARE(m_shell->Main().ActivePage()->WebBrowser()->DownloadOptions(),
+    QCOMPARE(TPageEngineDoor::Browser(m_shell->Main().ActivePage())->DownloadOptions(),
              PageDefault & ~DLCTL_DLIMAGES);
-    QCOMPARE(background->WebBrowser()->DownloadOptions(), PageDefault & ~DLCTL_DLIMAGES);
+    QCOMPARE(TPageEngineDoor::Browser(background)->DownloadOptions(),
+             PageDefault & ~DLCTL_DLIMAGES);
 
     background->ActivatePage();
     SetOption("Ac_AllowVideo", false);
-    QCOMPARE(background->WebBrowser()->DownloadOptions(),
+    QCOMPARE(TPageEngineDoor::Browser(background)->DownloadOptions(),
              PageDefault & ~(DLCTL_DLIMAGES | DLCTL_VIDEOS));
 }
 

@@ -1,9 +1,9 @@
 #include "platform/browser/Downloads.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/browser/TWebPage.h"
 #include "platform/controls/TStatusBar.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QDesktopServices>
@@ -305,7 +305,9 @@ void TestDownloads::contextMenuSavePageAsksWhereToo()
     m_shell->LoadTitled(QStringLiteral("Kept Page"), "<p>kept words</p>");
     Offer offer;
     ModalAnswers modals({SaveTo(path, &offer)});
-    m_shell->Main().ActivePage()->WebBrowser()->page()->triggerAction(QWebEnginePage::SavePage);
+    TPageEngineDoor::Browser(m_shell->Main().ActivePage())
+        ->page()
+        ->triggerAction(QWebEnginePage::SavePage);
     QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已完成"), DownloadTimeoutMs);
 
     QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QFileDialog")});
@@ -389,7 +391,7 @@ void TestDownloads::aPageDownloadingMoreIsAskedAboutOnce()
     Navigate(server, QStringLiteral("/"), modals, saved.size() + 1);
     // All four of the page's own have been dealt with before the person's.
     TFrmWeb *page = m_shell->Main().ActivePage();
-    QTRY_COMPARE_WITH_TIMEOUT(page->WebBrowser()->Application()->Downloads().started, 4,
+    QTRY_COMPARE_WITH_TIMEOUT(TPageEngineDoor::Browser(page)->Application()->Downloads().started, 4,
                               DownloadTimeoutMs);
     const QString blocked = QStringLiteral("已阻止 127.0.0.1 下载多个文件。");
     QCOMPARE(std::count_if(status.cbegin(), status.cend(),

@@ -1,15 +1,15 @@
 #include "app/commands/FindCommands.h"
 #include "app/dialogs/FindBar.h"
-#include "platform/browser/TEmbeddedWB.h"
+#include "page/PageContent.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QWebEngineScript>
 
 using TestSupport::Dismiss;
 using TestSupport::ModalAnswer;
@@ -35,11 +35,10 @@ QVariant RunIsolated(TFrmWeb *page, const QString &script)
 {
     QVariant result;
     bool done = false;
-    page->WebBrowser()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                              [&](const QVariant &value) {
-                                                  result = value;
-                                                  done = true;
-                                              });
+    page->Content().RunOwnScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
     if (!TestSupport::WaitUntil([&] { return done; }, 10000))
         qWarning("the script gave no answer");
     return result;
@@ -252,7 +251,8 @@ void TestFindCommands::closingTheBarKeepsTheSearchedPageInFront()
     // The keys go on to the page that was searched.
     QWidget *focus = QApplication::focusWidget();
     QVERIFY(focus);
-    QVERIFY(focus == searched->WebBrowser() || searched->WebBrowser()->isAncestorOf(focus));
+    QVERIFY(focus == TPageEngineDoor::Browser(searched)
+            || TPageEngineDoor::Browser(searched)->isAncestorOf(focus));
 }
 
 void TestFindCommands::highlightWrapsEveryOccurrenceInText_data()
@@ -333,12 +333,12 @@ void TestFindCommands::highlightWaitsForTheLoad()
     server.AddRoute(QStringLiteral("/slow"), "text/html", "<p>slow apple</p>", 1500);
     TFrmWeb *page = m_shell->Main().ActivePage();
     page->NavigatePage(server.Url(QStringLiteral("/slow")).toString(), false);
-    QTRY_VERIFY(page->WebBrowser()->IsLoading());
+    QTRY_VERIFY(TPageEngineDoor::Browser(page)->IsLoading());
 
     QStringList seen;
     ModalAnswers modals({AnswerPrompt(QStringLiteral("apple"), &seen)});
     m_shell->Action("Ac_HighLight")->trigger();
-    QVERIFY(page->WebBrowser()->IsLoading());
+    QVERIFY(TPageEngineDoor::Browser(page)->IsLoading());
     QVERIFY(ShellFixture::WaitForLoad(page));
     QTRY_COMPARE(RunIsolated(page, HighlightSpans + QStringLiteral(".length")).toInt(), 1);
 }
@@ -352,7 +352,7 @@ void TestFindCommands::highlightEndsWhenThePageClosesFirst()
     server.AddRoute(QStringLiteral("/slow"), "text/html", "<p>slow apple</p>", 1500);
     QPointer<TFrmWeb> page = m_shell->Main().ActivePage();
     page->NavigatePage(server.Url(QStringLiteral("/slow")).toString(), false);
-    QTRY_VERIFY(page->WebBrowser()->IsLoading());
+    QTRY_VERIFY(TPageEngineDoor::Browser(page)->IsLoading());
     QStringList seen;
     ModalAnswers modals({AnswerPrompt(QStringLiteral("apple"), &seen)});
     m_shell->Action("Ac_HighLight")->trigger();

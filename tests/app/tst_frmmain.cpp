@@ -1,5 +1,4 @@
 #include "core/OpenPagesRecord.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TNoticeBar.h"
@@ -8,6 +7,7 @@
 #include "platform/controls/TStatusBar.h"
 #include "sidebar/U_SideBar.h"
 #include "support/LoopbackServer.h"
+#include "support/PageEngineDoor.h"
 #include "support/PaintCounter.h"
 #include "support/ShellTestCase.h"
 
@@ -252,7 +252,7 @@ void TestFrmMain::enterLoadsALocalPageInTheActivePage()
     const QUrl url = m_shell->WriteFile(QStringLiteral("alpha.html"),
                                         TitledPage(QStringLiteral("测试页面 Alpha")));
     TFrmWeb *page = m_shell->Main().ActivePage();
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
 
     m_shell->TypeAddress(url.toLocalFile());
     QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
@@ -263,7 +263,7 @@ void TestFrmMain::enterLoadsALocalPageInTheActivePage()
     QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("测试页面 Alpha - Korvani2007"));
     QCOMPARE(m_shell->AddressBox()->currentText(), url.toString());
     QCOMPARE(page->TabImage(), 4);
-    QTRY_VERIFY(HasFocusInside(page->WebBrowser()));
+    QTRY_VERIFY(HasFocusInside(TPageEngineDoor::Browser(page)));
 }
 
 void TestFrmMain::goButtonGoesToWhatTheBoxShows()
@@ -271,7 +271,7 @@ void TestFrmMain::goButtonGoesToWhatTheBoxShows()
     const QUrl url =
         m_shell->WriteFile(QStringLiteral("typed.html"), TitledPage(QStringLiteral("Typed")));
     TFrmWeb *page = m_shell->Main().ActivePage();
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
 
     m_shell->TypeAddress(url.toString());
     QTest::mouseClick(m_shell->Main().findChild<QToolButton *>(QStringLiteral("btnAddress")),
@@ -348,7 +348,7 @@ void TestFrmMain::switchingPagesMirrorsTheNewPage()
 
     TFrmWeb *blank = m_shell->Main().OpenPage(QStringLiteral("about:blank"), false);
     QVERIFY(ShellFixture::WaitForLoad(blank));
-    Q_EMIT blank->WebBrowser()->ProgressChange(3000, 10000);
+    Q_EMIT TPageEngineDoor::Browser(blank)->ProgressChange(3000, 10000);
     QCOMPARE(m_shell->Gauge()->Progress(), 0);
 
     QTest::mouseClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(1).center());
@@ -399,8 +399,9 @@ void TestFrmMain::statusShowsWhatThePageInFrontIsDoing()
                             "<body style='margin:0'><a href='" + pointed.toUtf8()
                                 + "' style='display:block;height:200px'>link</a></body>");
     QWindow *window = m_shell->Main().windowHandle();
-    const QPoint onLink = first->WebBrowser()->mapTo(&m_shell->Main(), QPoint(40, 40));
-    const QPoint offLink = first->WebBrowser()->mapTo(&m_shell->Main(), QPoint(40, 300));
+    const QPoint onLink = TPageEngineDoor::Browser(first)->mapTo(&m_shell->Main(), QPoint(40, 40));
+    const QPoint offLink =
+        TPageEngineDoor::Browser(first)->mapTo(&m_shell->Main(), QPoint(40, 300));
     const auto status = [this] { return m_shell->StatusBar()->PanelText(0); };
     // The engine follows the mouse only once it has drawn the page, and a move that arrives
     // while it is busy may pass unseen: the mouse is moved again until the status follows.
@@ -434,13 +435,13 @@ void TestFrmMain::otherCommandStatesAreIgnored()
     TFrmMain &main = m_shell->Main();
     QAction *back = m_shell->Action("Ac_Back");
     QAction *forward = m_shell->Action("Ac_Forward");
-    main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEBACK, false);
-    main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEFORWARD, true);
-    main.CommandStateChanged(TEmbeddedWB::CSC_UPDATECOMMANDS, true);
-    main.CommandStateChanged(7, true);
+    main.CommandStateChanged(TCommandState::NavigateBack, false);
+    main.CommandStateChanged(TCommandState::NavigateForward, true);
+    main.CommandStateChanged(TCommandState::UpdateCommands, true);
+    main.CommandStateChanged(TCommandState(7), true);
     QVERIFY(!back->isEnabled());
     QVERIFY(forward->isEnabled());
-    main.CommandStateChanged(TEmbeddedWB::CSC_NAVIGATEFORWARD, false);
+    main.CommandStateChanged(TCommandState::NavigateForward, false);
     QVERIFY(!forward->isEnabled());
 
     // Pages report their tabs to the window's own tab strip.
@@ -461,7 +462,7 @@ void TestFrmMain::guardedCommandsReportFailureAsFalse()
     QVERIFY(ShellFixture::LoadAndWait(page, one.toString()));
     QVERIFY(ShellFixture::LoadAndWait(page, two.toString()));
 
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     QVERIFY(page->PageGoBack());
     QVERIFY(loaded.wait(20000));
     QCOMPARE(page->GetPageUrl(), one.toString());
@@ -477,7 +478,7 @@ void TestFrmMain::unloadableAddressesShowTheEnginesErrorPage()
     TFrmWeb *page = m_shell->Main().ActivePage();
     for (const QString &address : {QStringLiteral("file:///no/such/file.html"),
                                    QStringLiteral("http://127.0.0.1:9/closed-port")}) {
-        QSignalSpy finished(page->WebBrowser(), &QWebEngineView::loadFinished);
+        QSignalSpy finished(TPageEngineDoor::Browser(page), &QWebEngineView::loadFinished);
         page->NavigatePage(address, false);
         QVERIFY2(finished.wait(20000), qPrintable(address));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
@@ -535,7 +536,7 @@ void TestFrmMain::gaugeAndTabPictureMoveWhileAPageLoads()
     QList<int> picturesSeen;
     // The connection writes to this function's locals: it goes with them.
     QObject guard;
-    connect(page->WebBrowser(), &TEmbeddedWB::ProgressChange, &guard, [&] {
+    connect(TPageEngineDoor::Browser(page), &TEmbeddedWB::ProgressChange, &guard, [&] {
         gaugeSeen.append(m_shell->Gauge()->Progress());
         picturesSeen.append(m_shell->Tabs()->ImageIndex(0));
     });
@@ -562,7 +563,7 @@ void TestFrmMain::aSlowPictureKeepsThePageLoading()
                     "<img src='/late.png'></body></html>");
     server.AddRoute(QStringLiteral("/late.png"), "image/png", QByteArray(64, 'x'), 3000);
     TFrmWeb *page = m_shell->Main().ActivePage();
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     m_shell->TypeAddress(server.Url(QStringLiteral("/page")).toString());
     QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
 

@@ -1,5 +1,5 @@
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TPageTabStrip.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QMenu>
@@ -158,7 +158,10 @@ void TestHistoryMenus::SwitchToTab(int index)
 bool TestHistoryMenus::ArrivesAt(TFrmWeb *page, const QUrl &url)
 {
     return TestSupport::WaitUntil(
-        [&] { return page->WebBrowser()->url() == url && !page->WebBrowser()->IsLoading(); },
+        [&] {
+            return page->DocumentUrl() == url.toString()
+                && !TPageEngineDoor::Browser(page)->IsLoading();
+        },
         LoadTimeoutMs);
 }
 
@@ -173,7 +176,7 @@ void TestHistoryMenus::backMenuListsTenNearestAndTravelsThemAtOnce()
     QCOMPARE(Captions(back), CaptionsOf(QStringLiteral("step"), Steps(14, 5)));
     QCOMPARE(ToolTips(back), AddressesOf(urls, Steps(14, 5)));
     QVERIFY(ArrivesAt(page, urls.at(4)));
-    QCOMPARE(page->WebBrowser()->title(), Title(QStringLiteral("step"), 5));
+    QCOMPARE(page->DocumentTitle(), Title(QStringLiteral("step"), 5));
 
     QTRY_VERIFY(m_shell->Action("Ac_Forward")->isEnabled());
     QMenu *forward = OpenByArrow("btnForward", 0);
@@ -223,7 +226,7 @@ void TestHistoryMenus::aPageJustOpenedListsNothing()
     back->close();
 
     TFrmWeb *page = m_shell->Main().OpenPage(QStringLiteral("about:blank"), true);
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     for (const char *name : {"pmnBack", "pmnForward"}) {
         QMenu *menu = PopUp(name);
         QVERIFY2(menu->actions().isEmpty(), name);
@@ -263,13 +266,13 @@ void TestHistoryMenus::entryOfAPageNoLongerInFrontTravelsNothing()
         SwitchToTab(0);
     }
     QCOMPARE(m_shell->Main().ActivePage(), first);
-    QSignalSpy firstStarted(first->WebBrowser()->page(), &QWebEnginePage::loadStarted);
+    QSignalSpy firstStarted(TPageEngineDoor::Browser(first)->page(), &QWebEnginePage::loadStarted);
     std::unique_ptr<QSignalSpy> secondStarted;
     if (second)
-        secondStarted = std::make_unique<QSignalSpy>(second->WebBrowser()->page(),
+        secondStarted = std::make_unique<QSignalSpy>(TPageEngineDoor::Browser(second)->page(),
                                                      &QWebEnginePage::loadStarted);
     kept->trigger();
-    QCOMPARE(first->WebBrowser()->url(), firstUrls.at(1));
+    QCOMPARE(first->DocumentUrl(), firstUrls.at(1).toString());
 
     // The same entry made for the page in front does travel. A travel of the stale one would
     // have started before it: once this one has arrived, its load is the only one seen.

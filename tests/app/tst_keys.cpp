@@ -1,7 +1,8 @@
 #include "app/commands/KeyboardCommands.h"
-#include "platform/browser/TEmbeddedWB.h"
+#include "page/PageContent.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QLineEdit>
@@ -37,7 +38,7 @@ QWidget *TestKeys::Focus(const QString &Where)
     if (Where == QLatin1String("tab strip"))
         target = m_shell->Tabs();
     else if (Where == QLatin1String("page"))
-        target = m_shell->Main().ActivePage()->WebBrowser()->focusProxy();
+        target = TPageEngineDoor::Browser(m_shell->Main().ActivePage())->focusProxy();
     target->setFocus();
     return target;
 }
@@ -189,7 +190,7 @@ void TestKeys::zoomKeysStepThroughTheLevels()
     TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Zoom"));
     QWidget *target = Focus(QStringLiteral("page"));
     QTRY_VERIFY(target->hasFocus());
-    const auto zoom = [page] { return page->WebBrowser()->zoomFactor(); };
+    const auto zoom = [page] { return page->Content().ZoomFactor(); };
 
     QTest::keySequence(target, QKeySequence(QStringLiteral("Ctrl+=")));
     QTRY_COMPARE(zoom(), 1.1);

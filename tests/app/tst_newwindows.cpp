@@ -1,7 +1,7 @@
 #include "page/PopupBar.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QMimeData>
@@ -46,8 +46,8 @@ TFrmWeb *TestNewWindows::LoadOpener(const QByteArray &script)
 
 QWidget *TestNewWindows::EngineWidget(TFrmWeb *page) const
 {
-    QWidget *proxy = page->WebBrowser()->focusProxy();
-    return proxy ? proxy : page->WebBrowser();
+    QWidget *proxy = TPageEngineDoor::Browser(page)->focusProxy();
+    return proxy ? proxy : TPageEngineDoor::Browser(page);
 }
 
 void TestNewWindows::windowOpenAddsABackgroundTab()
@@ -61,7 +61,7 @@ void TestNewWindows::windowOpenAddsABackgroundTab()
     QCOMPARE(m_shell->Tabs()->TabIndex(), 0);
     QTRY_COMPARE(m_shell->Tabs()->Caption(1), QStringLiteral("Target"));
     QVERIFY(opened->GetPageUrl().endsWith(QStringLiteral("/target.html")));
-    QCOMPARE(opened->WebBrowser()->ToolBar(), 1);
+    QCOMPARE(TPageEngineDoor::Browser(opened)->ToolBar(), 1);
 }
 
 void TestNewWindows::popupWithoutToolBarClosesItself()
@@ -73,13 +73,14 @@ void TestNewWindows::popupWithoutToolBarClosesItself()
     TFrmWeb *opener = m_shell->Main().ActivePage();
     // Connected after the browser's own answer to the request, so the popup's page is open by
     // the time this runs.
-    connect(opener->WebBrowser()->page(), &QWebEnginePage::newWindowRequested, &guard, [&] {
-        for (int i = 0; i < m_shell->Tabs()->Count(); ++i) {
-            if (m_shell->PageOfTab(i) != opener)
-                popup = m_shell->PageOfTab(i);
-        }
-        opened = !popup.isNull();
-    });
+    connect(TPageEngineDoor::Browser(opener)->page(), &QWebEnginePage::newWindowRequested, &guard,
+            [&] {
+                for (int i = 0; i < m_shell->Tabs()->Count(); ++i) {
+                    if (m_shell->PageOfTab(i) != opener)
+                        popup = m_shell->PageOfTab(i);
+                }
+                opened = !popup.isNull();
+            });
 
     LoadOpener("window.open('target.html', 'pop', 'toolbar=no,width=200,height=100');");
 
@@ -167,7 +168,7 @@ void TestNewWindows::aWindowOpenedByAClickIsShown()
     QPointer<TFrmWeb> popup = m_shell->PageOfTab(1);
     QTRY_COMPARE(m_shell->Main().ActivePage(), popup.data());
     QTRY_COMPARE(popup->GetPageTitle(), QStringLiteral("Target"));
-    QCOMPARE(popup->WebBrowser()->ToolBar(), 1);
+    QCOMPARE(TPageEngineDoor::Browser(popup)->ToolBar(), 1);
 }
 
 void TestNewWindows::droppedDataOpensANewBackgroundPage_data()
@@ -248,7 +249,7 @@ void TestNewWindows::ctrlNInsideAPageOpensABlankShellPage()
         "<title>Keys</title><script>window.keys = [];"
         " addEventListener('keydown', function (e) { keys.push(e.code); });</script>");
     QVERIFY(ShellFixture::LoadAndWait(page, url.toString()));
-    page->WebBrowser()->setFocus();
+    page->FocusDocument();
     QWidget *engine = EngineWidget(page);
     QTRY_VERIFY(engine->hasFocus());
 

@@ -1,4 +1,3 @@
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/favorites/InternetShortcut.h"
 #include "support/FakeProgram.h"
@@ -102,8 +101,7 @@ void TestPageCommands::viewSourceOpensTheSourceInFront()
     QTRY_COMPARE(m_shell->Main().PageTabCount(), tabs + 1);
     TFrmWeb *source = m_shell->Main().ActivePage();
     QVERIFY(source != page);
-    QTRY_COMPARE(source->WebBrowser()->url().toString(),
-                 QStringLiteral("view-source:") + page->GetPageUrl());
+    QTRY_COMPARE(source->DocumentUrl(), QStringLiteral("view-source:") + page->GetPageUrl());
 }
 
 void TestPageCommands::openNavigatesThePageInFront_data()
@@ -128,7 +126,7 @@ void TestPageCommands::openNavigatesThePageInFront()
     const int tabs = m_shell->Main().PageTabCount();
     bool answered = false;
     ModalAnswers modals({ChooseFile(chosen, &answered)});
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打开")));
     QVERIFY(loaded.wait(20000));
     QVERIFY(answered);
@@ -173,7 +171,7 @@ void TestPageCommands::currentPageOpensTheExportedFavorites()
     QVERIFY(exported.open(QIODevice::WriteOnly));
     exported.write("<title>Exported favorites</title>");
     exported.close();
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     m_shell->Action("Ac_CurPage")->trigger();
     QVERIFY(loaded.wait(20000));
     QCOMPARE(page->GetPageTitle(), QStringLiteral("Exported favorites"));

@@ -1,4 +1,4 @@
-#include "platform/browser/TEmbeddedWB.h"
+#include "page/PageOutput.h"
 #include "platform/printing/TPrintPreview.h"
 #include "support/ModalAnswers.h"
 #include "support/ShellTestCase.h"
@@ -274,12 +274,12 @@ void TestPrintCommands::pageSetupChangesThatPageOnly()
     QTRY_COMPARE(modals->Seen(), QStringList{QStringLiteral("TPageSetupDialog")});
     QVERIFY(answered);
     modals.reset(); // the print dialog below has answers of its own
-    QCOMPARE(page->WebBrowser()->PrintSettings().header, QStringLiteral("Custom &p of &P"));
-    QVERIFY(page->WebBrowser()->PrintSettings().landscape);
+    QCOMPARE(page->Output().PrintSettings().header, QStringLiteral("Custom &p of &P"));
+    QVERIFY(page->Output().PrintSettings().landscape);
 
     TFrmWeb *other = m_shell->Main().OpenPage(QStringLiteral("about:blank"), false);
-    QCOMPARE(other->WebBrowser()->PrintSettings().header, QStringLiteral("&w&b页码，&p/&P"));
-    QVERIFY(!other->WebBrowser()->PrintSettings().landscape);
+    QCOMPARE(other->Output().PrintSettings().header, QStringLiteral("&w&b页码，&p/&P"));
+    QVERIFY(!other->Output().PrintSettings().landscape);
 
     const QString path = PrintedPath();
     QVERIFY(PrintThroughMenu(path));

@@ -1,9 +1,9 @@
 #include "core/OpenPagesRecord.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/TFavoritesMenu.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QDialogButtonBox>
@@ -81,8 +81,8 @@ void TestPrivateWindow::privateWindowLeavesNothingBehind()
     // The keys reach the window from inside a page too.
     QVERIFY(ShellFixture::LoadAndWait(home.ActivePage(),
                                       server.Url(QStringLiteral("/plain")).toString()));
-    home.ActivePage()->WebBrowser()->setFocus();
-    QWidget *engine = home.ActivePage()->WebBrowser()->focusProxy();
+    home.ActivePage()->FocusDocument();
+    QWidget *engine = TPageEngineDoor::Browser(home.ActivePage())->focusProxy();
     QVERIFY(engine);
     QTRY_VERIFY(engine->hasFocus());
     QTest::keyClick(engine, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);

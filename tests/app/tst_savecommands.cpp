@@ -1,12 +1,12 @@
 #include "app/commands/OfflineCommands.h"
 #include "app/commands/SaveCommands.h"
 #include "platform/browser/ConnectedState.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TStatusBar.h"
 #include "support/FakeProgram.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QComboBox>
@@ -288,9 +288,9 @@ void TestSaveCommands::offlinePageSaysWhyAndItsButtonGoesOnline()
 
     // A script's navigation is no click on the button: the program stays offline, and the
     // page that says so comes again.
-    const QUrl shown = page->WebBrowser()->page()->url();
+    const QUrl shown = TPageEngineDoor::Browser(page)->page()->url();
     ShellFixture::RunScript(page, QStringLiteral("location.href = '%1'").arg(address));
-    QTRY_VERIFY(page->WebBrowser()->page()->url() != shown);
+    QTRY_VERIFY(TPageEngineDoor::Browser(page)->page()->url() != shown);
 
     // The page's button (shown again) goes online and opens what was asked for.
     QVariantList box;

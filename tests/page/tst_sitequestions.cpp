@@ -1,6 +1,6 @@
-#include "platform/browser/TEmbeddedWB.h"
 #include "support/LoopbackServer.h"
 #include "support/ModalAnswers.h"
+#include "support/PageEngineDoor.h"
 #include "support/ShellTestCase.h"
 
 #include <QCheckBox>
@@ -280,7 +280,7 @@ void TestSiteQuestions::fullScreenIsGivenAndEscLeavesIt()
     TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Video"),
                                         "<div id=v style='position:fixed;inset:0;background:#123'"
                                         " onclick='this.requestFullscreen()'>video</div>");
-    TEmbeddedWB *home = page->WebBrowser();
+    TEmbeddedWB *home = TPageEngineDoor::Browser(page);
     QWebEnginePage *engine = home->page();
     QVERIFY(m_shell->ClickInPage(page, QPoint(50, 50),
                                  QStringLiteral("document.fullscreenElement !== null")));

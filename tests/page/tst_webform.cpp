@@ -1,9 +1,9 @@
 #include "page/U_WebForm.h"
 #include "page/userconfig/U_UserConfig.h"
 #include "platform/browser/BrowserProfile.h"
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/shell/EngineEnvironment.h"
 #include "platform/shell/InternetSettings.h"
+#include "support/PageEngineDoor.h"
 #include "support/TestMain.h"
 
 #include <QMdiArea>
@@ -33,9 +33,9 @@ public:
     {
         Calls << QStringLiteral("SetStatusText ") + Text;
     }
-    void CommandStateChanged(int Command, bool Enabled) override
+    void CommandStateChanged(TCommandState Command, bool Enabled) override
     {
-        Calls << QStringLiteral("CommandStateChanged %1 %2").arg(Command).arg(Enabled);
+        Calls << QStringLiteral("CommandStateChanged %1 %2").arg(int(Command)).arg(Enabled);
     }
     IPageTabHandler *GetTabHandler() override { return this; }
 
@@ -159,13 +159,13 @@ void TestWebForm::backgroundPageUpdatesOnlyItsOwnTab()
     QVERIFY(TestSupport::WaitUntil(
         [&] { return front->Progress() == -1 && back->Progress() == -1; }, 20000));
     const QUrl url = WriteFile(QStringLiteral("b.html"), "<title>Back page</title>");
-    QSignalSpy loaded(back->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(back, &TFrmWeb::DocumentComplete);
     m_shell->Calls.clear();
 
     back->NavigatePage(url.toString(), false);
     QVERIFY(loaded.wait(20000));
-    Q_EMIT back->WebBrowser()->StatusTextChange(QStringLiteral("hidden"));
-    Q_EMIT back->WebBrowser()->CommandStateChange(TEmbeddedWB::CSC_NAVIGATEBACK, true);
+    Q_EMIT TPageEngineDoor::Browser(back)->StatusTextChange(QStringLiteral("hidden"));
+    Q_EMIT TPageEngineDoor::Browser(back)->CommandStateChange(TCommandState::NavigateBack, true);
 
     const QStringList shellWide = m_shell->Calls.filter(QRegularExpression(
         QStringLiteral("^(ActivePageChanged|SetProgress|SetAddressText|SetStatusText|Command)")));
@@ -200,14 +200,14 @@ void TestWebForm::progressSendsATabImageOnlyWhenTheLevelChanges()
 
     TFrmWeb *page = Open(QStringLiteral("about:blank"), false);
     QVERIFY(TestSupport::WaitUntil([page] { return page->Progress() == -1; }, 20000));
-    Q_EMIT page->WebBrowser()->DocumentComplete(QUrl());
+    Q_EMIT TPageEngineDoor::Browser(page)->DocumentComplete(QUrl());
     QCOMPARE(page->TabImage(), 4);
-    Q_EMIT page->WebBrowser()->ProgressChange(-1, 10000);
+    Q_EMIT TPageEngineDoor::Browser(page)->ProgressChange(-1, 10000);
     QCOMPARE(page->TabImage(), 0);
     m_shell->Calls.clear();
 
     for (int i = 0; i + 1 < reports.size(); i += 2)
-        Q_EMIT page->WebBrowser()->ProgressChange(reports.at(i), reports.at(i + 1));
+        Q_EMIT TPageEngineDoor::Browser(page)->ProgressChange(reports.at(i), reports.at(i + 1));
 
     QCOMPARE(m_shell->Calls.filter(QStringLiteral("SetPageTabImage")), images);
     QCOMPARE(page->Progress(), reports.at(reports.size() - 2));
@@ -219,9 +219,9 @@ void TestWebForm::activePageMirrorsStatusProgressAndCommands()
     QVERIFY(TestSupport::WaitUntil([page] { return page->Progress() == -1; }, 20000));
     m_shell->Calls.clear();
 
-    Q_EMIT page->WebBrowser()->StatusTextChange(QStringLiteral("正在打开"));
-    Q_EMIT page->WebBrowser()->ProgressChange(4200, 10000);
-    Q_EMIT page->WebBrowser()->CommandStateChange(TEmbeddedWB::CSC_UPDATECOMMANDS, true);
+    Q_EMIT TPageEngineDoor::Browser(page)->StatusTextChange(QStringLiteral("正在打开"));
+    Q_EMIT TPageEngineDoor::Browser(page)->ProgressChange(4200, 10000);
+    Q_EMIT TPageEngineDoor::Browser(page)->CommandStateChange(TCommandState::UpdateCommands, true);
 
     QCOMPARE(m_shell->Calls,
              (QStringList{QStringLiteral("SetStatusText 正在打开"),
@@ -233,7 +233,7 @@ void TestWebForm::untitledDocumentIsTitledByTheEngine()
 {
     TFrmWeb *page = Open(QStringLiteral("about:blank"), true);
     const QUrl titled = WriteFile(QStringLiteral("titled.html"), "<title>Known title</title>");
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     page->NavigatePage(titled.toString(), false);
     QVERIFY(loaded.wait(20000));
     QCOMPARE(page->GetPageTitle(), QStringLiteral("Known title"));
@@ -265,10 +265,10 @@ void TestWebForm::destructionRemovesTheTab()
 void TestWebForm::renderersShareTheThreadHeapLimit()
 {
     TFrmWeb *page = Open(QStringLiteral("about:blank"), true);
-    QSignalSpy loaded(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     page->NavigatePage(WriteFile(QStringLiteral("p.html"), "<p>text</p>").toString(), false);
     QVERIFY(loaded.wait(20000));
-    const qint64 renderer = page->WebBrowser()->page()->renderProcessPid();
+    const qint64 renderer = TPageEngineDoor::Browser(page)->page()->renderProcessPid();
     QVERIFY(renderer > 0);
 
     QFile environ(QStringLiteral("/proc/%1/environ").arg(renderer));

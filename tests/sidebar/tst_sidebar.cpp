@@ -1,4 +1,3 @@
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/FavoritesModel.h"
@@ -287,7 +286,7 @@ void TestSideBar::favoriteNavigatesTheActivePage()
     DoubleClick(Node(QStringLiteral("目标")));
 
     QVERIFY(ShellFixture::WaitForLoad(page));
-    QCOMPARE(page->WebBrowser()->DocumentUrl(), target.toString());
+    QCOMPARE(page->DocumentUrl(), target.toString());
     QCOMPARE(m_shell->Main().ActivePage(), page);
     QCOMPARE(m_shell->Main().ShownPageCount(), 1);
 }
@@ -352,7 +351,7 @@ void TestSideBar::historyLevelsLeadToAVisitedPage()
     TFrmWeb *page = m_shell->Main().ActivePage();
     TestSupport::DoubleClickItem(list->List(), levels->index(1));
     QVERIFY(ShellFixture::WaitForLoad(page));
-    QCOMPARE(page->WebBrowser()->DocumentUrl(), server.Url(QStringLiteral("/news")).toString());
+    QCOMPARE(page->DocumentUrl(), server.Url(QStringLiteral("/news")).toString());
     QCOMPARE(m_shell->Main().PageTabCount(), 1);
 
     // Backspace and the up button go back up, and stop at the top.
@@ -390,7 +389,7 @@ void TestSideBar::historySearchListsMatchesWhileTyping()
     TFrmWeb *page = m_shell->Main().ActivePage();
     QTest::keyClick(list->List(), Qt::Key_Return);
     QVERIFY(ShellFixture::WaitForLoad(page));
-    QCOMPARE(page->WebBrowser()->DocumentUrl(), server.Url(QStringLiteral("/news")).toString());
+    QCOMPARE(page->DocumentUrl(), server.Url(QStringLiteral("/news")).toString());
     list->SearchField()->setFocus();
     QTest::keyClick(list->SearchField(), Qt::Key_Escape);
     QCOMPARE(levels->Level(), THistoryLevelModel::lvPeriods);

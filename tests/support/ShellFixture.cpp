@@ -1,10 +1,10 @@
 #include "support/ShellFixture.h"
 
-#include "platform/browser/TEmbeddedWB.h"
 #include "platform/controls/TGauge.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/controls/TStatusBar.h"
+#include "support/PageEngineDoor.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -154,7 +154,7 @@ bool ShellFixture::ChooseFromMenu(const QString &menuCaption, const QString &ent
 bool ShellFixture::ClickInPage(TFrmWeb *page, const QPoint &point, const QString &done)
 {
     QWindow *window = m_main->windowHandle();
-    const QPoint inWindow = page->WebBrowser()->mapTo(m_main.get(), point);
+    const QPoint inWindow = TPageEngineDoor::Browser(page)->mapTo(m_main.get(), point);
     // A click that did reach the document may show only after the script's answer: each is
     // given a moment before the next, or one link would be followed twice.
     return TestSupport::WaitUntil(
@@ -186,13 +186,13 @@ TFrmWeb *ShellFixture::LoadTitled(const QString &title, const QByteArray &body)
 
 bool ShellFixture::WaitForLoad(TFrmWeb *page)
 {
-    QSignalSpy finished(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy finished(page, &TFrmWeb::DocumentComplete);
     return finished.wait(LoadTimeoutMs);
 }
 
 bool ShellFixture::LoadAndWait(TFrmWeb *page, const QString &address)
 {
-    QSignalSpy finished(page->WebBrowser(), &TEmbeddedWB::DocumentComplete);
+    QSignalSpy finished(page, &TFrmWeb::DocumentComplete);
     page->NavigatePage(address, false);
     return finished.wait(LoadTimeoutMs);
 }
@@ -201,7 +201,7 @@ QVariant ShellFixture::RunScript(TFrmWeb *page, const QString &script)
 {
     QVariant result;
     bool done = false;
-    page->WebBrowser()->page()->runJavaScript(script, [&](const QVariant &value) {
+    TPageEngineDoor::Browser(page)->page()->runJavaScript(script, [&](const QVariant &value) {
         result = value;
         done = true;
     });

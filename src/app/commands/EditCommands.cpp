@@ -11,26 +11,26 @@ TEditCommands::TEditCommands(const TCommands &Commands, TPageList &Pages, TIEAdd
     : QObject(parent), m_pages(Pages), cobAddress(AddressBox)
 {
     using enum TCommandId;
-    Commands.OnExecute(Ac_Cut, this, [this] { EditBoxOrPage(TFrmWeb::TEditAction::Cut); });
-    Commands.OnExecute(Ac_Copy, this, [this] { EditBoxOrPage(TFrmWeb::TEditAction::Copy); });
-    Commands.OnExecute(Ac_Paste, this, [this] { EditBoxOrPage(TFrmWeb::TEditAction::Paste); });
+    Commands.OnExecute(Ac_Cut, this, [this] { EditBoxOrPage(TPageContent::TEditAction::Cut); });
+    Commands.OnExecute(Ac_Copy, this, [this] { EditBoxOrPage(TPageContent::TEditAction::Copy); });
+    Commands.OnExecute(Ac_Paste, this, [this] { EditBoxOrPage(TPageContent::TEditAction::Paste); });
     Commands.OnExecute(Ac_SelectAll, this, [this] {
         if (TFrmWeb *page = m_pages.ActivePage())
-            page->SelectAll();
+            page->Content().SelectAll();
     });
 }
 
-void TEditCommands::EditBoxOrPage(TFrmWeb::TEditAction Action)
+void TEditCommands::EditBoxOrPage(TPageContent::TEditAction Action)
 {
     QLineEdit *edit = cobAddress->lineEdit();
     if (!edit || !edit->hasFocus()) {
         if (TFrmWeb *page = m_pages.ActivePage())
-            page->Edit(Action);
+            page->Content().Edit(Action);
         return;
     }
-    if (Action == TFrmWeb::TEditAction::Cut)
+    if (Action == TPageContent::TEditAction::Cut)
         edit->cut();
-    else if (Action == TFrmWeb::TEditAction::Copy)
+    else if (Action == TPageContent::TEditAction::Copy)
         edit->copy();
     else
         edit->paste();

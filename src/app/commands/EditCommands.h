@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/U_WebForm.h"
+#include "page/PageContent.h"
 
 #include <QObject>
 
@@ -20,7 +20,7 @@ public:
 
 private:
     // Cut, copy or paste.
-    void EditBoxOrPage(TFrmWeb::TEditAction Action);
+    void EditBoxOrPage(TPageContent::TEditAction Action);
 
     TPageList &m_pages;
     TIEAddress *cobAddress;

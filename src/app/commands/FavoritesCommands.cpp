@@ -3,6 +3,7 @@
 #include "app/dialogs/FilePrompts.h"
 #include "app/menus/CommandTable.h"
 #include "app/pages/PageList.h"
+#include "page/PageContent.h"
 #include "platform/bookmarks/AddressForm.h"
 #include "platform/favorites/TFavoritesMenu.h"
 #include "platform/favorites/TFavoritesTransfer.h"
@@ -57,7 +58,7 @@ bool RunBookmarklet(TFrmWeb *Page, const QString &Address)
     if (script.isNull())
         return false;
     if (Page)
-        Page->RunPageScript(script);
+        Page->Content().RunPageScript(script);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/dialogs/FindBar.h"
 #include "app/menus/CommandTable.h"
 #include "app/pages/PageList.h"
+#include "page/PageContent.h"
 #include "platform/shell/ErrorReport.h"
 
 #include <QInputDialog>
@@ -107,10 +108,10 @@ void TFindCommands::Highlight(TFrmWeb *Page, const QString &Text)
     const QString argument =
         QString::fromUtf8(QJsonDocument(QJsonArray{Text}).toJson(QJsonDocument::Compact));
     // Run apart from the page's own scripts, so it works also where they are switched off.
-    Page->RunOwnScript(HighlightScript + QStringLiteral(".apply(null, %1)").arg(argument),
-                       [](const QVariant &Count) {
-                           if (Count.toInt() < 0)
-                               ErrorReport::Show(
-                                   QStringLiteral("这个网页没有可以高亮显示的正文。"));
-                       });
+    Page->Content().RunOwnScript(HighlightScript + QStringLiteral(".apply(null, %1)").arg(argument),
+                                 [](const QVariant &Count) {
+                                     if (Count.toInt() < 0)
+                                         ErrorReport::Show(
+                                             QStringLiteral("这个网页没有可以高亮显示的正文。"));
+                                 });
 }

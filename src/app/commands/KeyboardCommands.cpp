@@ -2,6 +2,7 @@
 
 #include "app/menus/CommandTable.h"
 #include "app/pages/PageList.h"
+#include "page/PageContent.h"
 #include "platform/controls/TIEAddress.h"
 #include "platform/controls/TPageTabStrip.h"
 #include "platform/shell/ErrorReport.h"
@@ -99,7 +100,8 @@ void TKeyboardCommands::Zoom(int Step)
     TFrmWeb *page = m_pages.ActivePage();
     if (!page)
         return;
-    page->SetZoomFactor(Step == 0 ? 1.0 : NextZoom(page->ZoomFactor(), Step));
+    TPageContent &content = page->Content();
+    content.SetZoomFactor(Step == 0 ? 1.0 : NextZoom(content.ZoomFactor(), Step));
 }
 
 void TKeyboardCommands::SwitchFullScreen()

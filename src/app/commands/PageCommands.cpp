@@ -6,6 +6,7 @@
 #include "app/menus/CommandTable.h"
 #include "app/pages/PageList.h"
 #include "core/PageSharing.h"
+#include "page/PageContent.h"
 #include "platform/downloadfiles/DownloadFiles.h"
 #include "platform/favorites/FavoritesFolder.h"
 #include "platform/favorites/InternetShortcut.h"
@@ -169,7 +170,7 @@ void TPageCommands::Ac_PropertyExecute(TFrmWeb *Page)
 {
     // The answer comes later: the page may have gone by then.
     const QPointer<TFrmWeb> page(Page);
-    Page->RunOwnScript(FactsScript, [this, page](const QVariant &Json) {
+    Page->Content().RunOwnScript(FactsScript, [this, page](const QVariant &Json) {
         if (!page)
             return;
         ErrorReport::Guard([&] {

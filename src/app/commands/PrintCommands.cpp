@@ -4,6 +4,7 @@
 #include "app/dialogs/PageSetupDialog.h"
 #include "app/menus/CommandTable.h"
 #include "app/pages/PageList.h"
+#include "page/PageOutput.h"
 #include "platform/printing/PagePrinter.h"
 #include "platform/printing/PrintOutput.h"
 #include "platform/printing/TPrintPreview.h"
@@ -23,7 +24,7 @@ constexpr int MaxPages = 9999;
 
 PagePrinter::Request RequestFor(TFrmWeb *Page)
 {
-    const TPrintSettings settings = Page->PrintSettings();
+    const TPrintSettings settings = Page->Output().PrintSettings();
     return {settings,
             PagePrinter::Layout(settings),
             {Page->GetPageTitle(), Page->GetPageUrl(),
@@ -62,7 +63,7 @@ void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
     printer->setPageLayout(request.layout);
     printer->setDocName(Page->GetPageTitle());
     // Laid out while the person answers the dialog; dropped, whatever it is doing, on a cancel.
-    std::unique_ptr<PagePrinter::TPdfJob> job(Page->MakePdfJob(request, this));
+    std::unique_ptr<PagePrinter::TPdfJob> job(Page->Output().MakePdfJob(request, this));
     QPrintDialog dialog(printer.get(), m_window);
     // Whole pages or a range of them: there is no current page or selection to print. How many
     // pages there are is known only once the page is laid out: a range with none of them is
@@ -86,16 +87,18 @@ void TPrintCommands::Ac_PrintExecute(TFrmWeb *Page)
 
 void TPrintCommands::Ac_PrintSetExecute(TFrmWeb *Page)
 {
-    TPageSetupDialog dialog(Page->PrintSettings(), m_window);
+    TPageOutput &output = Page->Output();
+    TPageSetupDialog dialog(output.PrintSettings(), m_window);
     if (dialog.exec() == QDialog::Accepted)
-        Page->SetPrintSettings(dialog.Settings());
+        output.SetPrintSettings(dialog.Settings());
 }
 
 void TPrintCommands::Ac_PreviewExecute(TFrmWeb *Page)
 {
     const QPointer<TFrmWeb> page(Page);
     const PagePrinter::Request request = RequestFor(Page);
-    Page->MakePdfJob(request, this)
+    Page->Output()
+        .MakePdfJob(request, this)
         ->Deliver(request.layout, {}, [this, page](const QByteArray &Pdf, const QString &Failure) {
             if (!Failure.isEmpty())
                 return ShowFailure(Failure);

@@ -20,20 +20,20 @@
 
 namespace {
 
-using Request = QWebEngineDownloadRequest;
+using Format = TPageOutput::TSaveFormat;
 
 struct SaveChoice
 {
     const char *filter;
     const char *suffix;
-    Request::SavePageFormat format;
+    Format format;
 };
 
 // The forms the engine can write, in the order the dialog offers them.
 constexpr std::array<SaveChoice, 3> SaveChoices{{
-    {"网页，全部 (*.htm *.html)", "htm", Request::CompleteHtmlSaveFormat},
-    {"网页，仅 HTML (*.htm *.html)", "htm", Request::SingleHtmlSaveFormat},
-    {"Web 档案，单个文件 (*.mht)", "mht", Request::MimeHtmlSaveFormat},
+    {"网页，全部 (*.htm *.html)", "htm", Format::CompleteHtml},
+    {"网页，仅 HTML (*.htm *.html)", "htm", Format::SingleHtml},
+    {"Web 档案，单个文件 (*.mht)", "mht", Format::WebArchive},
 }};
 
 // Room for an extension after a file name made from a page.
@@ -56,10 +56,10 @@ QString FileNameOf(TFrmWeb *Page, const char *Suffix)
 
 // The engine writes a web archive, and the folder of a complete page's files, for their owner
 // alone; what the person saves follows their umask, as their other files do.
-void GiveUsualModes(const QString &Path, Request::SavePageFormat Format)
+void GiveUsualModes(const QString &Path, Format Form)
 {
     FileModes::MakeUsual(Path);
-    if (Format == Request::CompleteHtmlSaveFormat) {
+    if (Form == Format::CompleteHtml) {
         const QFileInfo page(Path);
         FileModes::MakeUsual(
             page.dir().filePath(page.completeBaseName() + QStringLiteral("_files")));
@@ -119,7 +119,7 @@ void TSaveCommands::Ac_SaveAsExecute(TFrmWeb *Page)
 void TSaveCommands::Ac_SendPageEmailExecute(TFrmWeb *Page)
 {
     const QString path = MailFolder() + QLatin1Char('/') + FileNameOf(Page, "mht");
-    SavePage(Page, path, Request::MimeHtmlSaveFormat, HandToMail);
+    SavePage(Page, path, Format::WebArchive, HandToMail);
 }
 
 QString TSaveCommands::MailFolder()
@@ -135,43 +135,34 @@ void TSaveCommands::SavePage(TFrmWeb *Page, const QString &Path, Format Form, co
 {
     // A page still on its way would be saved half done.
     Page->WhenLoaded(this, [this, Page, Path, Form, Then] {
-        Page->SavePage(Path, Form, this,
-                       [this, Path, Then](Request *Download) { FollowSave(Download, Path, Then); });
+        Page->Output().SavePage(Path, Form, this, [this, Path, Then](TPageSave *Save) {
+            FollowSave(Save, Path, Then);
+        });
     });
 }
 
-void TSaveCommands::FollowSave(Request *Download, const QString &Path, const Done &Then)
+void TSaveCommands::FollowSave(TPageSave *Save, const QString &Path, const Done &Then)
 {
-    if (Download->state() == Request::DownloadRequested)
-        Download->accept();
-    connect(Download, &Request::receivedBytesChanged, this, [this, Download] {
-        const qint64 total = Download->totalBytes();
-        m_ui.SetStatusText(
-            total > 0
-                ? QStringLiteral("正在保存网页... %1%").arg(Download->receivedBytes() * 100 / total)
-                : QStringLiteral("正在保存网页..."));
+    connect(Save, &TPageSave::Progress, this, [this](qint64 Written, qint64 Total) {
+        m_ui.SetStatusText(Total > 0
+                               ? QStringLiteral("正在保存网页... %1%").arg(Written * 100 / Total)
+                               : QStringLiteral("正在保存网页..."));
     });
-    connect(Download, &Request::isFinishedChanged, this,
-            [this, Download, Path, Then] { SaveFinished(Download, Path, Then); });
-    if (Download->isFinished())
-        SaveFinished(Download, Path, Then);
+    connect(Save, &TPageSave::Finished, this,
+            [this, Path, Then](bool Whole, const QString &Failure) {
+                SaveFinished(Whole, Failure, Path, Then);
+            });
 }
 
-void TSaveCommands::SaveFinished(Request *Download, const QString &Path, const Done &Then)
+void TSaveCommands::SaveFinished(bool Whole, const QString &Failure, const QString &Path,
+                                 const Done &Then)
 {
-    if (!Download->isFinished())
-        return;
-    Download->disconnect(this);
-    Download->deleteLater();
     m_ui.SetStatusText(QString());
     ErrorReport::Guard([&] {
         // The engine may call a save complete that wrote nothing, as into a folder that cannot
         // be: the file itself is the proof.
-        if (Download->state() != Request::DownloadCompleted || !QFileInfo::exists(Path))
-            throw ShellError(QStringLiteral("无法保存网页到 %1。").arg(Path)
-                             + (Download->state() == Request::DownloadInterrupted
-                                    ? Download->interruptReasonString()
-                                    : QString()));
+        if (!Whole || !QFileInfo::exists(Path))
+            throw ShellError(QStringLiteral("无法保存网页到 %1。").arg(Path) + Failure);
         Then(Path);
     });
 }

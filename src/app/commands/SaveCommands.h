@@ -1,9 +1,9 @@
 #pragma once
 
 #include "interfaces/CommandId.h"
+#include "page/PageOutput.h"
 
 #include <QObject>
-#include <QWebEngineDownloadRequest>
 
 #include <functional>
 #include <memory>
@@ -32,15 +32,15 @@ public:
     ~TSaveCommands() override;
 
 private:
-    using Format = QWebEngineDownloadRequest::SavePageFormat;
+    using Format = TPageOutput::TSaveFormat;
     using Done = std::function<void(const QString &Path)>;
 
     void Ac_SaveAsExecute(TFrmWeb *Page);
     void Ac_SendPageEmailExecute(TFrmWeb *Page);
     // Saves the page once it has finished loading; Then runs when the whole file is written.
     void SavePage(TFrmWeb *Page, const QString &Path, Format Form, const Done &Then);
-    void FollowSave(QWebEngineDownloadRequest *Download, const QString &Path, const Done &Then);
-    void SaveFinished(QWebEngineDownloadRequest *Download, const QString &Path, const Done &Then);
+    void FollowSave(TPageSave *Save, const QString &Path, const Done &Then);
+    void SaveFinished(bool Whole, const QString &Failure, const QString &Path, const Done &Then);
     QString MailFolder();
 
     TPageList &m_pages;

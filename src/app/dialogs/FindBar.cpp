@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QWebEngineFindTextResult>
 
 TFindBar::TFindBar(TPageList &Pages, QMdiArea *Frame, QWidget *parent)
     : QToolBar(QStringLiteral("查找"), parent),
@@ -28,9 +27,9 @@ TFindBar::TFindBar(TPageList &Pages, QMdiArea *Frame, QWidget *parent)
     addWidget(m_field);
     connect(m_field, &QLineEdit::textEdited, this, &TFindBar::Restart);
     connect(addAction(QStringLiteral("下一个")), &QAction::triggered, this,
-            [this] { Find(TFrmWeb::TFindDirection::Forward); });
+            [this] { Find(TPageContent::TFindDirection::Forward); });
     connect(addAction(QStringLiteral("上一个")), &QAction::triggered, this,
-            [this] { Find(TFrmWeb::TFindDirection::Backward); });
+            [this] { Find(TPageContent::TFindDirection::Backward); });
     m_matchCase = addAction(QStringLiteral("区分大小写"));
     m_matchCase->setCheckable(true);
     connect(m_matchCase, &QAction::toggled, this, &TFindBar::Restart);
@@ -97,15 +96,15 @@ bool TFindBar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Find(key->modifiers() & Qt::ShiftModifier ? TFrmWeb::TFindDirection::Backward
-                                                      : TFrmWeb::TFindDirection::Forward);
+            Find(key->modifiers() & Qt::ShiftModifier ? TPageContent::TFindDirection::Backward
+                                                      : TPageContent::TFindDirection::Forward);
             return true;
         }
     }
     return QToolBar::eventFilter(watched, event);
 }
 
-void TFindBar::Find(TFrmWeb::TFindDirection Direction)
+void TFindBar::Find(TPageContent::TFindDirection Direction)
 {
     TFrmWeb *page = m_pages.ActivePage();
     if (page != m_searched)
@@ -117,9 +116,9 @@ void TFindBar::Find(TFrmWeb::TFindDirection Direction)
     }
     m_searched = page;
     const int request = ++m_request;
-    page->FindText(
+    page->Content().FindText(
         m_field->text(), Direction, m_matchCase->isChecked(),
-        [bar = QPointer<TFindBar>(this), request](const QWebEngineFindTextResult &Result) {
+        [bar = QPointer<TFindBar>(this), request](const TPageContent::TFindResult &Result) {
             if (bar && request == bar->m_request)
                 bar->ShowResult(Result);
         });
@@ -129,24 +128,24 @@ void TFindBar::Find(TFrmWeb::TFindDirection Direction)
 void TFindBar::Restart()
 {
     StopFinding();
-    Find(TFrmWeb::TFindDirection::Forward);
+    Find(TPageContent::TFindDirection::Forward);
 }
 
 void TFindBar::StopFinding()
 {
     ++m_request;
     if (m_searched)
-        m_searched->StopFinding();
+        m_searched->Content().StopFinding();
     m_searched = nullptr;
 }
 
-void TFindBar::ShowResult(const QWebEngineFindTextResult &Result)
+void TFindBar::ShowResult(const TPageContent::TFindResult &Result)
 {
-    const bool noMatch = Result.numberOfMatches() == 0;
+    const bool noMatch = Result.numberOfMatches == 0;
     ShowNoMatch(noMatch);
     m_result->setText(
         noMatch ? QString::fromUtf8(NoMatchText)
-                : QStringLiteral("%1/%2").arg(Result.activeMatch()).arg(Result.numberOfMatches()));
+                : QStringLiteral("%1/%2").arg(Result.activeMatch).arg(Result.numberOfMatches));
 }
 
 void TFindBar::ShowNoMatch(bool NoMatch)

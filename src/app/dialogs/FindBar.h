@@ -1,6 +1,8 @@
 #pragma once
 
+#include "page/PageContent.h"
 #include "page/U_WebForm.h"
+
 #include <QPointer>
 
 #include <QToolBar>
@@ -9,7 +11,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
-class QWebEngineFindTextResult;
 class TPageList;
 
 // The main window's find bar: finds text in the page in front as it is typed, steps to the next
@@ -39,10 +40,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Find(TFrmWeb::TFindDirection Direction);
+    void Find(TPageContent::TFindDirection Direction);
     void Restart();
     void StopFinding();
-    void ShowResult(const QWebEngineFindTextResult &Result);
+    void ShowResult(const TPageContent::TFindResult &Result);
     void ShowNoMatch(bool NoMatch);
 
     TPageList &m_pages;

@@ -323,11 +323,11 @@ void TFrmMain::SetStatusText(const QString &Text)
     StatusBar->SetPanelText(0, Text);
 }
 
-void TFrmMain::CommandStateChanged(int Command, bool Enabled)
+void TFrmMain::CommandStateChanged(TCommandState Command, bool Enabled)
 {
-    if (Command == TFrmWeb::NavigateForwardState)
+    if (Command == TCommandState::NavigateForward)
         m_commands[TCommandId::Ac_Forward]->setEnabled(Enabled);
-    else if (Command == TFrmWeb::NavigateBackState)
+    else if (Command == TCommandState::NavigateBack)
         m_commands[TCommandId::Ac_Back]->setEnabled(Enabled);
 }
 

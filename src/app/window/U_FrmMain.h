@@ -81,7 +81,7 @@ public:
     void SetProgress(int Value) override;
     void SetAddressText(const QString &Address) override;
     void SetStatusText(const QString &Text) override;
-    void CommandStateChanged(int Command, bool Enabled) override;
+    void CommandStateChanged(TCommandState Command, bool Enabled) override;
     IPageTabHandler *GetTabHandler() override;
 
     int PageTabCount() const;

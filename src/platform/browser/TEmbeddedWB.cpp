@@ -114,8 +114,8 @@ void TEmbeddedWB::ConnectPage()
 
 void TEmbeddedWB::ReportCommandStates()
 {
-    Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEFORWARD, CanGoForward()); });
-    Raise([&] { Q_EMIT CommandStateChange(CSC_NAVIGATEBACK, CanGoBack()); });
+    Raise([&] { Q_EMIT CommandStateChange(TCommandState::NavigateForward, CanGoForward()); });
+    Raise([&] { Q_EMIT CommandStateChange(TCommandState::NavigateBack, CanGoBack()); });
 }
 
 void TEmbeddedWB::HandleFullScreenRequest(QWebEngineFullScreenRequest Request)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PrintHeader.h"
+#include "interfaces/U_PublicInterface.h"
 
 #include <QUrl>
 #include <QWebEngineView>
@@ -33,7 +33,6 @@ class TEmbeddedWB : public QWebEngineView
 
 public:
     enum NavigateFlag { navOpenInNewWindow = 1 };
-    enum CommandState { CSC_UPDATECOMMANDS = -1, CSC_NAVIGATEFORWARD = 1, CSC_NAVIGATEBACK = 2 };
     static constexpr int ProgressMax = 10000;
     // Windows that a tab may open without the user's gesture over its whole life, together with
     // the windows it opened that way; beyond this a script's flood of pop-ups is refused. A page
@@ -57,9 +56,6 @@ public:
     void Refresh2();
     // Selects the whole document, also while the keyboard focus is outside the page.
     void SelectAll();
-    // How this page prints; each page keeps its own.
-    const TPrintSettings &PrintSettings() const { return m_printSettings; }
-    void SetPrintSettings(const TPrintSettings &Settings) { m_printSettings = Settings; }
     // Writes the page to Path; Started gets the engine's download of it unless Context goes
     // first.
     void SavePage(const QString &Path, QWebEngineDownloadRequest::SavePageFormat Format,
@@ -110,7 +106,7 @@ public:
 Q_SIGNALS:
     void StatusTextChange(const QString &Text);
     void ProgressChange(int Progress, int ProgressMax);
-    void CommandStateChange(int Command, bool Enable);
+    void CommandStateChange(TCommandState Command, bool Enable);
     void BeforeNavigate2(const QUrl &Url);
     void NavigateComplete2(const QUrl &Url);
     void DocumentComplete(const QUrl &Url);
@@ -166,7 +162,6 @@ private:
     QString m_loadingText;
     StandInDocument m_standIn;
     QPointer<TFullScreenView> m_fullScreen;
-    TPrintSettings m_printSettings;
     TNewWindowHandler m_newWindow;
     TKeyHandler m_key;
     TDropHandler m_drop;
