@@ -93,7 +93,7 @@ bool TestAddressBox::TypeAndEnterHere(const QString &Text)
     QSignalSpy loaded(Page(), &TFrmWeb::DocumentComplete);
     Type(Text);
     Press(Qt::Key_Return);
-    return loaded.wait(20000);
+    return loaded.wait(TestSupport::LoadTimeoutMs);
 }
 
 void TestAddressBox::enterLoadsWhatWasTyped_data()
@@ -131,7 +131,7 @@ void TestAddressBox::aSuggestionLoadsOnlyWhenChosen()
     QSignalSpy loaded(Page(), &TFrmWeb::DocumentComplete);
     Press(Qt::Key_Down);
     Press(Qt::Key_Return);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QVERIFY(!list->isVisible());
     QCOMPARE(Page()->GetPageUrl(), Base() + QStringLiteral("/p/111"));
     // Chosen once, loaded once.
@@ -172,7 +172,7 @@ void TestAddressBox::historyAndFavoritesAreSuggested()
     QSignalSpy loaded(Page(), &TFrmWeb::DocumentComplete);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(0, 0)).center());
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(Page()->GetPageUrl(), favorite);
     QCOMPARE(m_shell->AddressBox()->currentText(), favorite);
     QTRY_COMPARE(
@@ -283,12 +283,12 @@ void TestAddressBox::boxShowsTheActivePagesAddressOnly()
     // A link to a host without a dot in its name.
     const QString local = QStringLiteral("http://localhost:%1/p/1").arg(m_server->serverPort());
     ShellFixture::RunScript(Page(), QStringLiteral("location.href = '%1'").arg(local));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(m_shell->AddressBox()->currentText(), local);
 
     // Home, a blank page until one is set.
     Press(Qt::Key_Home, Qt::AltModifier);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(Page()->GetPageUrl(), QStringLiteral("about:blank"));
     QCOMPARE(m_shell->AddressBox()->currentText(), QStringLiteral("about:blank"));
 
@@ -334,7 +334,7 @@ void TestAddressBox::aLoadingAddressStaysInTheBox()
     Press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(Page() == page);
     QCOMPARE(m_shell->AddressBox()->currentText(), slow);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(page->GetPageUrl(), slow);
     QCOMPARE(m_shell->AddressBox()->currentText(), slow);
 }
@@ -350,7 +350,7 @@ void TestAddressBox::aPagesOwnNavigationShowsOnceItArrives()
     QTRY_VERIFY(m_server->Requests().contains(QStringLiteral("/slow")));
     QVERIFY(loaded.isEmpty());
     QCOMPARE(m_shell->AddressBox()->currentText(), Base() + QStringLiteral("/p/65"));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(m_shell->AddressBox()->currentText(), slow);
 }
 

@@ -190,7 +190,8 @@ void TestChinese::connectionErrorPage()
     m_shell->Main().ActivePage()->NavigatePage(refused.toString(), false);
     QWebEnginePage *page = PageOf(*m_shell);
     QString text;
-    QTRY_VERIFY_WITH_TIMEOUT((text = PlainText(page)).contains(u"ERR_CONNECTION_REFUSED"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((text = PlainText(page)).contains(u"ERR_CONNECTION_REFUSED"),
+                             TestSupport::LoadTimeoutMs);
     QVERIFY2(text.contains(QStringLiteral("无法访问此网站")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("127.0.0.1 拒绝了我们的连接请求")), qPrintable(text));
 }

@@ -352,7 +352,7 @@ void TestCommands::ctrlZInAPageReopensOutsideTextFields()
     // question asked after the key is answered after that one.
     const auto answered = std::make_shared<bool>(false);
     TPageEngineDoor::Browser(page)->QueryFocusEditable([answered](bool) { *answered = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, TestSupport::LoadTimeoutMs);
     QCOMPARE(m_shell->Main().PageTabCount(), 1);
 
     ShellFixture::RunScript(page, QStringLiteral("document.getElementById('p').focus()"));
@@ -382,13 +382,13 @@ void TestCommands::homeGoesToTheConfiguredHomePage()
     QVERIFY(ShellFixture::LoadAndWait(page, start.toString()));
     QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     Command("Ac_HomePage")->trigger();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(page->GetPageUrl(), QStringLiteral("about:blank"));
 
     const QUrl home = m_shell->WriteFile(QStringLiteral("home.html"), "<title>Home</title>");
     m_shell->Settings().SetHomePage(home.toString());
     Command("Ac_HomePage")->trigger();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(page->GetPageUrl(), home.toString());
 }
 
@@ -553,7 +553,8 @@ void TestCommands::closingTheMainWindowRecordsNothing()
     m_shell->Main().close();
     // Closing the window quits: every page is asked first, and once all have agreed they go
     // with the window, not one by one.
-    QTRY_VERIFY_WITH_TIMEOUT(firstAgreed.count() == 1 && openAgreed.count() == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(firstAgreed.count() == 1 && openAgreed.count() == 1,
+                             TestSupport::LoadTimeoutMs);
     QCOMPARE(m_shell->Main().UndoList()->ItemCount(), 0);
     QCOMPARE(m_shell->Main().PageTabCount(), 2);
 }

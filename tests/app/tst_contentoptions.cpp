@@ -64,7 +64,8 @@ QVariant RunIsolatedScript(TFrmWeb *page, const QString &script)
 {
     const auto result = std::make_shared<std::optional<QVariant>>();
     page->Content().RunOwnScript(script, [result](const QVariant &value) { *result = value; });
-    if (!TestSupport::WaitUntil([&result] { return result->has_value(); }, 20000))
+    if (!TestSupport::WaitUntil([&result] { return result->has_value(); },
+                                TestSupport::LoadTimeoutMs))
         return QStringLiteral("(no answer)");
     return **result;
 }
@@ -115,7 +116,7 @@ bool TestContentOptions::LoadServedPage(TFrmWeb *page, const QStringList &refuse
                                    return refused.contains(part) || asked.contains(part);
                                });
         },
-        20000);
+        TestSupport::LoadTimeoutMs);
 }
 
 void TestContentOptions::optionsReachTheEngine_data()

@@ -25,8 +25,6 @@ using TestSupport::ModalAnswers;
 
 namespace {
 
-constexpr int DownloadTimeoutMs = 20000;
-
 // Bytes of every value, so that nothing on the way may change a single one unseen.
 QByteArray ServedBytes(int Size)
 {
@@ -129,7 +127,7 @@ void TestDownloads::Navigate(const LoopbackServer &Server, const QString &Route,
                              const ModalAnswers &Modals, int ModalCount)
 {
     m_shell->Main().ActivePage()->NavigatePage(Server.Url(Route).toString(), false);
-    QTRY_COMPARE_WITH_TIMEOUT(Modals.Seen().size(), ModalCount, DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Modals.Seen().size(), ModalCount, TestSupport::LoadTimeoutMs);
 }
 
 QTreeWidget *TestDownloads::List() const
@@ -186,7 +184,7 @@ void TestDownloads::downloadWritesTheServedBytes()
     QCOMPARE(offer.title, QStringLiteral("保存文件"));
     QCOMPARE(offer.folder, DownloadFolder());
     QCOMPARE(offer.name, offered);
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已完成"), DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已完成"), TestSupport::LoadTimeoutMs);
     QCOMPARE(ReadFile(path), bytes);
     QCOMPARE(FilesIn(folder.path()), QStringList{QStringLiteral("保存的.bin")});
     QVERIFY(List()->isVisible());
@@ -230,7 +228,8 @@ void TestDownloads::cancelledDownloadLeavesNoFile()
     const QString path = folder.filePath(QStringLiteral("big.bin"));
     ModalAnswers modals({SaveTo(path)});
     Navigate(server, QStringLiteral("/big.bin"), modals, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("正在下载 6%"), DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("正在下载 6%"),
+                              TestSupport::LoadTimeoutMs);
     QCOMPARE(m_shell->StatusBar()->PanelText(0), QStringLiteral("正在下载 big.bin：6%"));
     // Written under a temporary name until complete (the engine may add its own ending).
     const QStringList running = FilesIn(folder.path());
@@ -240,7 +239,7 @@ void TestDownloads::cancelledDownloadLeavesNoFile()
     QPushButton *cancel = ListButton(QStringLiteral("取消"));
     QVERIFY(cancel && cancel->isEnabled());
     QTest::mouseClick(cancel, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已取消"), DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已取消"), TestSupport::LoadTimeoutMs);
     QTRY_COMPARE(FilesIn(folder.path()), QStringList());
     // The transfer itself ends: the server is left with no connection to send on.
     QTRY_COMPARE(server.OpenConnections(), 0);
@@ -261,7 +260,7 @@ void TestDownloads::unwritableFolderFails()
     ModalAnswers modals({SaveTo(path)});
     Navigate(server, QStringLiteral("/file.bin"), modals, 1);
     QTRY_VERIFY2_WITH_TIMEOUT(OnlyState().startsWith(QStringLiteral("失败：")),
-                              qPrintable(OnlyState()), DownloadTimeoutMs);
+                              qPrintable(OnlyState()), TestSupport::LoadTimeoutMs);
     QVERIFY(m_shell->StatusBar()->PanelText(0).startsWith(QStringLiteral("file.bin 下载失败：")));
     QVERIFY(!QFile::exists(path));
 }
@@ -294,7 +293,7 @@ void TestDownloads::existingFileIsReplacedOnlyWhenAgreed()
     Navigate(server, QStringLiteral("/file.bin"), modals, modalCount);
 
     QVERIFY2(question.contains(QLatin1String("file.bin")), qPrintable(question));
-    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(path), content, DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(path), content, TestSupport::LoadTimeoutMs);
     QTRY_COMPARE(FilesIn(folder.path()), QStringList{QStringLiteral("file.bin")});
 }
 
@@ -308,7 +307,7 @@ void TestDownloads::contextMenuSavePageAsksWhereToo()
     TPageEngineDoor::Browser(m_shell->Main().ActivePage())
         ->page()
         ->triggerAction(QWebEnginePage::SavePage);
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已完成"), DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已完成"), TestSupport::LoadTimeoutMs);
 
     QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QFileDialog")});
     QVERIFY2(offer.name.startsWith(QLatin1String("Kept Page")), qPrintable(offer.name));
@@ -328,7 +327,7 @@ void TestDownloads::finishedDownloadOpensItsFileAndFolder()
     const QString path = folder.filePath(QStringLiteral("file.bin"));
     ModalAnswers modals({SaveTo(path)});
     Navigate(server, QStringLiteral("/file.bin"), modals, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已完成"), DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(OnlyState(), QStringLiteral("已完成"), TestSupport::LoadTimeoutMs);
 
     for (const QString &caption : {QStringLiteral("打开"), QStringLiteral("打开所在文件夹")}) {
         QPushButton *button = ListButton(caption);
@@ -392,7 +391,7 @@ void TestDownloads::aPageDownloadingMoreIsAskedAboutOnce()
     // All four of the page's own have been dealt with before the person's.
     TFrmWeb *page = m_shell->Main().ActivePage();
     QTRY_COMPARE_WITH_TIMEOUT(TPageEngineDoor::Browser(page)->Application()->Downloads().started, 4,
-                              DownloadTimeoutMs);
+                              TestSupport::LoadTimeoutMs);
     const QString blocked = QStringLiteral("已阻止 127.0.0.1 下载多个文件。");
     QCOMPARE(std::count_if(status.cbegin(), status.cend(),
                            [&](const QList<QVariant> &Signal) {
@@ -400,15 +399,15 @@ void TestDownloads::aPageDownloadingMoreIsAskedAboutOnce()
                            }),
              4 - saved.size());
     QVERIFY(m_shell->ClickInPage(page, QPoint(20, 20), QStringLiteral("window.clicked === true")));
-    QTRY_COMPARE_WITH_TIMEOUT(modals.Seen().size(), saved.size() + 2, DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(modals.Seen().size(), saved.size() + 2, TestSupport::LoadTimeoutMs);
     page->NavigatePage(server.Url(QStringLiteral("/6.bin")).toString(), false);
-    QTRY_COMPARE_WITH_TIMEOUT(modals.Seen().size(), saved.size() + 3, DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(modals.Seen().size(), saved.size() + 3, TestSupport::LoadTimeoutMs);
 
     QStringList expected(saved.size() + 3, QStringLiteral("QFileDialog"));
     expected[1] = QStringLiteral("QMessageBox");
     QCOMPARE(modals.Seen(), expected);
     QCOMPARE(last.name, persons[1]);
-    QTRY_COMPARE_WITH_TIMEOUT(FilesIn(folder.path()), saved + persons, DownloadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(FilesIn(folder.path()), saved + persons, TestSupport::LoadTimeoutMs);
 }
 
 KORVANI_TEST_MAIN(TestDownloads)

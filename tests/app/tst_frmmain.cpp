@@ -257,7 +257,7 @@ void TestFrmMain::enterLoadsALocalPageInTheActivePage()
     m_shell->TypeAddress(url.toLocalFile());
     QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
 
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(m_shell->Main().PageTabCount(), 1);
     QTRY_COMPARE(m_shell->Tabs()->Caption(0), QStringLiteral("测试页面 Alpha"));
     QCOMPARE(m_shell->Main().windowTitle(), QStringLiteral("测试页面 Alpha - Korvani2007"));
@@ -277,7 +277,7 @@ void TestFrmMain::goButtonGoesToWhatTheBoxShows()
     QTest::mouseClick(m_shell->Main().findChild<QToolButton *>(QStringLiteral("btnAddress")),
                       Qt::LeftButton);
 
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(page->GetPageUrl(), url.toString());
     QCOMPARE(m_shell->AddressBox()->CurrentAddress(), url.toString());
 }
@@ -464,13 +464,13 @@ void TestFrmMain::guardedCommandsReportFailureAsFalse()
 
     QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     QVERIFY(page->PageGoBack());
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(page->GetPageUrl(), one.toString());
     QVERIFY(page->PageGoForward());
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(page->GetPageUrl(), two.toString());
     QVERIFY(page->PageRefresh());
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
 }
 
 void TestFrmMain::unloadableAddressesShowTheEnginesErrorPage()
@@ -480,7 +480,7 @@ void TestFrmMain::unloadableAddressesShowTheEnginesErrorPage()
                                    QStringLiteral("http://127.0.0.1:9/closed-port")}) {
         QSignalSpy finished(TPageEngineDoor::Browser(page), &QWebEngineView::loadFinished);
         page->NavigatePage(address, false);
-        QVERIFY2(finished.wait(20000), qPrintable(address));
+        QVERIFY2(finished.wait(TestSupport::LoadTimeoutMs), qPrintable(address));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(m_shell->Main().PageTabCount(), 1);
         QCOMPARE(m_shell->Main().ActivePage(), page);
@@ -575,7 +575,7 @@ void TestFrmMain::aSlowPictureKeepsThePageLoading()
     QVERIFY(m_shell->Gauge()->Progress() < 10000);
     QVERIFY(!m_shell->StatusBar()->PanelText(0).isEmpty());
 
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(m_shell->Gauge()->Progress(), 0);
     QCOMPARE(m_shell->StatusBar()->PanelText(0), QStringLiteral("完成"));
 }

@@ -13,8 +13,6 @@
 #include <memory>
 
 namespace {
-constexpr int LoadTimeoutMs = 20000;
-
 QString Title(const QString &prefix, int step)
 {
     return QStringLiteral("%1 第%2页 & co").arg(prefix).arg(step);
@@ -162,7 +160,7 @@ bool TestHistoryMenus::ArrivesAt(TFrmWeb *page, const QUrl &url)
             return page->DocumentUrl() == url.toString()
                 && !TPageEngineDoor::Browser(page)->IsLoading();
         },
-        LoadTimeoutMs);
+        TestSupport::LoadTimeoutMs);
 }
 
 void TestHistoryMenus::backMenuListsTenNearestAndTravelsThemAtOnce()
@@ -232,7 +230,7 @@ void TestHistoryMenus::aPageJustOpenedListsNothing()
         QVERIFY2(menu->actions().isEmpty(), name);
         menu->close();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), TestSupport::LoadTimeoutMs);
     PopUp("pmnBack");
     QVERIFY(back->actions().isEmpty());
     back->close();

@@ -85,7 +85,7 @@ void TestNewWindows::popupWithoutToolBarClosesItself()
     LoadOpener("window.open('target.html', 'pop', 'toolbar=no,width=200,height=100');");
 
     QTRY_VERIFY(opened);
-    QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), TestSupport::LoadTimeoutMs);
     QCOMPARE(m_shell->Main().PageTabCount(), 1);
     QCOMPARE(m_shell->Main().ActivePage(), opener);
 }
@@ -97,7 +97,7 @@ void TestNewWindows::scriptClosingItsWindowClosesThePage()
                        "</script>");
     LoadOpener("window.open('closes.html');");
     QTRY_COMPARE(m_shell->Main().PageTabCount(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(m_shell->Main().PageTabCount(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->Main().PageTabCount(), 1, TestSupport::LoadTimeoutMs);
 }
 
 void TestNewWindows::floodOfScriptWindowsIsRefused()
@@ -261,7 +261,7 @@ void TestNewWindows::ctrlNInsideAPageOpensABlankShellPage()
         QTRY_VERIFY_WITH_TIMEOUT(
             ShellFixture::RunScript(page, QStringLiteral("keys.indexOf('%1') >= 0").arg(code))
                 .toBool(),
-            20000);
+            TestSupport::LoadTimeoutMs);
         QCOMPARE(m_shell->Main().PageTabCount(), 1);
         return;
     }

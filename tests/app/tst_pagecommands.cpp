@@ -128,7 +128,7 @@ void TestPageCommands::openNavigatesThePageInFront()
     ModalAnswers modals({ChooseFile(chosen, &answered)});
     QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打开")));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QVERIFY(answered);
     QCOMPARE(page->GetPageTitle(), QStringLiteral("Opened"));
     QCOMPARE(m_shell->Main().PageTabCount(), tabs);
@@ -173,7 +173,7 @@ void TestPageCommands::currentPageOpensTheExportedFavorites()
     exported.close();
     QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     m_shell->Action("Ac_CurPage")->trigger();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(page->GetPageTitle(), QStringLiteral("Exported favorites"));
     exported.remove();
 }

@@ -69,7 +69,8 @@ void TestPageNotifications::clickBringsTheNotifyingPageToTheFront()
             {[](QWidget *Modal) { TestSupport::ClickButton(Modal, QStringLiteral("允许")); }});
         ShellFixture::RunScript(
             mail, QStringLiteral("Notification.requestPermission().then(r => document.title = r)"));
-        QTRY_COMPARE_WITH_TIMEOUT(mail->GetPageTitle(), QStringLiteral("granted"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(mail->GetPageTitle(), QStringLiteral("granted"),
+                                  TestSupport::LoadTimeoutMs);
     }
     // Another site in front, and the window behind another one.
     TFrmWeb *other = OpenAt(QStringLiteral("localhost"));
@@ -81,7 +82,7 @@ void TestPageNotifications::clickBringsTheNotifyingPageToTheFront()
     QVERIFY(QTest::qWaitForWindowActive(&cover));
 
     ShellFixture::RunScript(mail, QStringLiteral("notify()"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.Service().Notified().size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.Service().Notified().size(), 1, TestSupport::LoadTimeoutMs);
     QCOMPARE(m_desktop.Service().Notified().first().summary, QStringLiteral("新邮件"));
     QCOMPARE(m_desktop.Service().Notified().first().body, QStringLiteral("来自同事"));
     QCOMPARE(m_shell->Main().ActivePage(), other);

@@ -143,7 +143,9 @@ bool TestPrintCommands::PrintThroughMenu(const QString &Path, int From, int To)
     bool answered = false;
     ModalAnswers modals({PrintToFile(Path, &answered, From, To)});
     return m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印"))
-        && TestSupport::WaitUntil([&] { return QFileInfo::exists(Path); }, 20000) && answered;
+        && TestSupport::WaitUntil([&] { return QFileInfo::exists(Path); },
+                                  TestSupport::LoadTimeoutMs)
+        && answered;
 }
 
 void TestPrintCommands::textReadsBackAsPrinted()
@@ -220,7 +222,8 @@ void TestPrintCommands::unwritableFileSaysWhyAndLeavesNothing()
     }
     QStringList reports;
     QVERIFY(TestSupport::WaitUntil(
-        [&] { return !(reports = TestSupport::TakeErrorReports()).isEmpty(); }, 20000));
+        [&] { return !(reports = TestSupport::TakeErrorReports()).isEmpty(); },
+        TestSupport::LoadTimeoutMs));
     QCOMPARE(reports, QStringList{QStringLiteral("无法打印到文件 %1：%2").arg(shown, reason)});
     QVERIFY(!QFileInfo(shown).isFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -245,7 +248,7 @@ void TestPrintCommands::pageClosedWhileLaidOutStillPrints()
     QTRY_VERIFY(answered);
     QTRY_VERIFY(closing.isNull());
     QVERIFY2(!QFileInfo::exists(path), "the page went only after it was laid out");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), TestSupport::LoadTimeoutMs);
     const QStringList first = PageLines(path, 1);
     QVERIFY2(first.size() > 2 && first.at(0).startsWith(QStringLiteral("Long 页码，1/"))
                  && first.at(2) == QStringLiteral("Paragraph 0 of a long page."),
@@ -312,9 +315,10 @@ void TestPrintCommands::previewShowsTheSheetsAndPrintsThem()
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印预览")));
     QTRY_COMPARE_WITH_TIMEOUT(
         modals.Seen(),
-        (QStringList{QStringLiteral("TPrintPreview"), QStringLiteral("QPrintDialog")}), 20000);
+        (QStringList{QStringLiteral("TPrintPreview"), QStringLiteral("QPrintDialog")}),
+        TestSupport::LoadTimeoutMs);
     QCOMPARE(pages, 3);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), TestSupport::LoadTimeoutMs);
     QVERIFY(printed);
     QCOMPARE(PdfPages(path), 3);
 }

@@ -23,8 +23,6 @@ using TestSupport::ModalAnswers;
 
 namespace {
 
-constexpr int SaveTimeoutMs = 20000;
-
 // Answers the save dialog as a person does: picks the form in the type list, types the name.
 TestSupport::ModalAnswer SaveAs(int FormIndex, const QString &Path)
 {
@@ -101,7 +99,7 @@ void TestSaveCommands::saveAsWritesAPageThatLoadsAgain()
     ModalAnswers modals({SaveAs(form, folder.filePath(QStringLiteral("saved")))});
     m_shell->Action("Ac_SaveAs")->trigger();
     QCOMPARE(modals.Seen(), QStringList{QStringLiteral("QFileDialog")});
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, SaveTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, TestSupport::LoadTimeoutMs);
     QTRY_COMPARE(m_shell->StatusBar()->PanelText(0), QStringLiteral("网页已保存"));
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -170,7 +168,7 @@ void TestSaveCommands::savedPageFollowsTheUmask()
     ModalAnswers modals({SaveAs(form, folder.filePath(QStringLiteral("saved")))});
     m_shell->Action("Ac_SaveAs")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(m_shell->StatusBar()->PanelText(0), QStringLiteral("网页已保存"),
-                              SaveTimeoutMs);
+                              TestSupport::LoadTimeoutMs);
     for (const QString &name : std::as_const(saved)) {
         struct stat facts = {};
         QVERIFY2(stat(QFile::encodeName(folder.filePath(name)).constData(), &facts) == 0,
@@ -195,7 +193,7 @@ void TestSaveCommands::saveAsWhereNoFileCanBeIsReported()
 
     QStringList reports;
     QTRY_VERIFY_WITH_TIMEOUT((reports += TestSupport::TakeErrorReports(), !reports.isEmpty()),
-                             SaveTimeoutMs);
+                             TestSupport::LoadTimeoutMs);
     QCOMPARE(reports.size(), 1);
     QVERIFY2(reports.constFirst().contains(path), qPrintable(reports.constFirst()));
     QVERIFY(!QFileInfo::exists(path));
@@ -212,7 +210,7 @@ void TestSaveCommands::sendPageAttachesAPrivateWebArchive()
 
     m_shell->LoadTitled(QStringLiteral("Mail: me/you"), "<p>kept words</p>");
     m_shell->Action("Ac_SendPageEmail")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), SaveTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), TestSupport::LoadTimeoutMs);
 
     QFile arguments(record);
     QVERIFY(arguments.open(QIODevice::ReadOnly));
@@ -282,7 +280,7 @@ void TestSaveCommands::offlinePageSaysWhyAndItsButtonGoesOnline()
     m_shell->TypeAddress(address);
     QTest::keyClick(m_shell->AddressBox(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), QStringLiteral("脱机工作时无法打开此网页"),
-                              20000);
+                              TestSupport::LoadTimeoutMs);
     QTRY_COMPARE(m_shell->AddressBox()->CurrentAddress(), address);
     QCOMPARE(server.Requests(), QStringList());
 
@@ -304,7 +302,7 @@ void TestSaveCommands::offlinePageSaysWhyAndItsButtonGoesOnline()
                       .toList();
             return box.size() == 2;
         },
-        20000));
+        TestSupport::LoadTimeoutMs));
     QVERIFY(ConnectedState::Instance().IsOffline());
     QCOMPARE(server.Requests(), QStringList());
 
@@ -313,7 +311,8 @@ void TestSaveCommands::offlinePageSaysWhyAndItsButtonGoesOnline()
         page, QPoint(box[0].toInt(), box[1].toInt()),
         QStringLiteral(
             "document.title == 'Served' || document.activeElement == document.links[0]")));
-    QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), QStringLiteral("Served"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), QStringLiteral("Served"),
+                              TestSupport::LoadTimeoutMs);
     QVERIFY(!ConnectedState::Instance().IsOffline());
     QVERIFY(!m_shell->Action("Ac_OffLine")->isChecked());
     QCOMPARE(m_shell->StatusBar()->PanelText(TOfflineCommands::IndicatorPanel), QString());

@@ -234,7 +234,7 @@ void TestTabStrip::doubleClickOnTheEmptyPartDoesNothing()
     // Closing waits for the engine's answer: once a tab double-clicked next has gone the same
     // way, a page that the first double click had asked to close would have gone too.
     QTest::mouseDClick(m_shell->Tabs(), Qt::LeftButton, {}, m_shell->Tabs()->TabRect(1).center());
-    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), TestSupport::LoadTimeoutMs);
     QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{front, stays}));
 }
 
@@ -251,7 +251,7 @@ void TestTabStrip::middleClickClosesTheTabsPageOnly()
         m_shell->Main().windowHandle(), Qt::MiddleButton, {},
         m_shell->Tabs()->mapTo(&m_shell->Main(), QPoint(m_shell->Tabs()->width() - 5, 10)));
     QTest::mouseClick(m_shell->Main().windowHandle(), Qt::MiddleButton, {}, onTab(1));
-    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), TestSupport::LoadTimeoutMs);
     QCOMPARE(PagesInTabOrder(), (QList<TFrmWeb *>{front, stays}));
     QCOMPARE(m_shell->Main().ActivePage(), front);
 }

@@ -339,7 +339,7 @@ void TestFavoritesTree::rowsStayRightAmongThousandsAfterChanges()
     QStringList listed;
     for (const FavoritesFolder::Entry &entry : FavoritesFolder::List(big).entries)
         listed.append(entry.name);
-    QTRY_COMPARE_WITH_TIMEOUT(Captions(*m_tree, bigNode), listed, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Captions(*m_tree, bigNode), listed, TestSupport::LoadTimeoutMs);
     for (int row = 0; row < m_tree->rowCount(bigNode); ++row) {
         const QModelIndex entry = m_tree->index(row, 0, bigNode);
         QCOMPARE(m_tree->parent(entry), bigNode);

@@ -128,10 +128,10 @@ void TestDesktopNotifications::init()
 
     QSignalSpy loaded(m_page.get(), &QWebEnginePage::loadFinished);
     m_page->load(m_server.Url(QStringLiteral("/")));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QVERIFY(loaded.first().first().toBool());
     Run(QStringLiteral("Notification.requestPermission().then(answer => note(answer))"));
-    QTRY_COMPARE_WITH_TIMEOUT(Notes(), QStringLiteral("granted"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Notes(), QStringLiteral("granted"), TestSupport::LoadTimeoutMs);
     Run(QStringLiteral("notes.length = 0"));
 }
 

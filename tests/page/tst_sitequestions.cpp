@@ -101,7 +101,7 @@ void TestSiteQuestions::featureIsAskedOnceAndRemembered()
     {
         ModalAnswers answers({Answer(question, button)});
         ShellFixture::RunScript(page, script);
-        QTRY_COMPARE_WITH_TIMEOUT(Title(page), result, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(page), result, TestSupport::LoadTimeoutMs);
         QCOMPARE(answers.Seen(), QStringList{QStringLiteral("QMessageBox")});
     }
     QVERIFY2(question.contains(QStringLiteral("127.0.0.1")) && question.contains(featureText),
@@ -111,7 +111,7 @@ void TestSiteQuestions::featureIsAskedOnceAndRemembered()
     QVERIFY(ShellFixture::LoadAndWait(page, server.Url(QStringLiteral("/")).toString()));
     ModalAnswers none({});
     ShellFixture::RunScript(page, script);
-    QTRY_COMPARE_WITH_TIMEOUT(Title(page), result, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Title(page), result, TestSupport::LoadTimeoutMs);
     QCOMPARE(none.Seen(), QStringList());
 }
 
@@ -150,7 +150,7 @@ void TestSiteQuestions::loginSendsWhatWasTyped()
     TFrmWeb *page = m_shell->Main().ActivePage();
     page->NavigatePage(server.Url(QStringLiteral("/private")).toString(), false);
 
-    QTRY_COMPARE_WITH_TIMEOUT(Title(page), title, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Title(page), title, TestSupport::LoadTimeoutMs);
     QCOMPARE(answers.Seen(), QStringList{QStringLiteral("TLoginDialog")});
     QVERIFY2(seen.contains(QStringLiteral("127.0.0.1"))
                  && seen.contains(QStringLiteral("Staff only")),
@@ -191,7 +191,7 @@ void TestSiteQuestions::refusedLoginIsSaidWhenAskedAgain()
     TFrmWeb *page = m_shell->Main().ActivePage();
     page->NavigatePage(server.Url(QStringLiteral("/private")).toString(), false);
 
-    QTRY_COMPARE_WITH_TIMEOUT(Title(page), QStringLiteral("Inside"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Title(page), QStringLiteral("Inside"), TestSupport::LoadTimeoutMs);
     QCOMPARE(answers.Seen().size(), 2);
     QCOMPARE(seen.size(), 2);
     QVERIFY(!seen[0].refusedShown);
@@ -243,7 +243,7 @@ void TestSiteQuestions::certificateErrorGoesBackUnlessThePersonGoesOn()
     {
         ModalAnswers answers({Answer(question, QStringLiteral("返回"))});
         page->NavigatePage(server.Url(QStringLiteral("/")).toString(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(answers.Seen().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.Seen().size(), 1, TestSupport::LoadTimeoutMs);
         QVERIFY(ShellFixture::WaitForLoad(page));
     }
     QVERIFY2(question.contains(QStringLiteral("127.0.0.1"))
@@ -254,7 +254,8 @@ void TestSiteQuestions::certificateErrorGoesBackUnlessThePersonGoesOn()
     {
         ModalAnswers answers({Answer(question, QStringLiteral("继续前往（不安全）"))});
         page->NavigatePage(server.Url(QStringLiteral("/")).toString(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(Title(page), QStringLiteral("Secure"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(page), QStringLiteral("Secure"),
+                                  TestSupport::LoadTimeoutMs);
         QCOMPARE(answers.Seen(), QStringList{QStringLiteral("QMessageBox")});
     }
     // For the rest of the run the same certificate there needs no second answer.
@@ -270,7 +271,7 @@ void TestSiteQuestions::certificateErrorGoesBackUnlessThePersonGoesOn()
     server.UseTls(SelfSigned(otherFolder));
     ModalAnswers answers({Answer(question, QStringLiteral("返回"))});
     page->NavigatePage(server.Url(QStringLiteral("/")).toString(), false);
-    QTRY_VERIFY_WITH_TIMEOUT(!answers.Seen().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!answers.Seen().isEmpty(), TestSupport::LoadTimeoutMs);
     QVERIFY(ShellFixture::WaitForLoad(page));
     QVERIFY(Title(page) != QStringLiteral("Secure"));
 }
@@ -384,7 +385,8 @@ void TestSiteQuestions::dialogsInARowCanBeStopped()
         page->NavigatePage(loop.toString(), false);
         QStringList expected(2, answered);
         expected += QStringList(18, stopped);
-        QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), expected.join(QLatin1Char(',')), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), expected.join(QLatin1Char(',')),
+                                  TestSupport::LoadTimeoutMs);
         QCOMPARE(answers.Seen().size(), 2);
         QVERIFY2(!firstOffered, "a single dialog offers to stop them");
         QVERIFY2(secondOffered, "the second dialog in a row offers to stop them");
@@ -394,9 +396,10 @@ void TestSiteQuestions::dialogsInARowCanBeStopped()
     bool offered = false;
     ModalAnswers again(QList<TestSupport::ModalAnswer>(20, AnswerOk(false, offered)));
     page->NavigatePage(loop.toString(), false);
-    QTRY_COMPARE_WITH_TIMEOUT(again.Seen().size(), 20, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.Seen().size(), 20, TestSupport::LoadTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(),
-                              QStringList(20, answered).join(QLatin1Char(',')), 20000);
+                              QStringList(20, answered).join(QLatin1Char(',')),
+                              TestSupport::LoadTimeoutMs);
 }
 
 KORVANI_TEST_MAIN(TestSiteQuestions)

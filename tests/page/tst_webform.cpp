@@ -156,14 +156,15 @@ void TestWebForm::backgroundPageUpdatesOnlyItsOwnTab()
     TFrmWeb *front = Open(QStringLiteral("about:blank"), true);
     TFrmWeb *back = Open(QStringLiteral("about:blank"), false);
     QVERIFY(!back->IsShown());
-    QVERIFY(TestSupport::WaitUntil(
-        [&] { return front->Progress() == -1 && back->Progress() == -1; }, 20000));
+    QVERIFY(
+        TestSupport::WaitUntil([&] { return front->Progress() == -1 && back->Progress() == -1; },
+                               TestSupport::LoadTimeoutMs));
     const QUrl url = WriteFile(QStringLiteral("b.html"), "<title>Back page</title>");
     QSignalSpy loaded(back, &TFrmWeb::DocumentComplete);
     m_shell->Calls.clear();
 
     back->NavigatePage(url.toString(), false);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     Q_EMIT TPageEngineDoor::Browser(back)->StatusTextChange(QStringLiteral("hidden"));
     Q_EMIT TPageEngineDoor::Browser(back)->CommandStateChange(TCommandState::NavigateBack, true);
 
@@ -199,7 +200,8 @@ void TestWebForm::progressSendsATabImageOnlyWhenTheLevelChanges()
     QFETCH(QStringList, images);
 
     TFrmWeb *page = Open(QStringLiteral("about:blank"), false);
-    QVERIFY(TestSupport::WaitUntil([page] { return page->Progress() == -1; }, 20000));
+    QVERIFY(TestSupport::WaitUntil([page] { return page->Progress() == -1; },
+                                   TestSupport::LoadTimeoutMs));
     Q_EMIT TPageEngineDoor::Browser(page)->DocumentComplete(QUrl());
     QCOMPARE(page->TabImage(), 4);
     Q_EMIT TPageEngineDoor::Browser(page)->ProgressChange(-1, 10000);
@@ -216,7 +218,8 @@ void TestWebForm::progressSendsATabImageOnlyWhenTheLevelChanges()
 void TestWebForm::activePageMirrorsStatusProgressAndCommands()
 {
     TFrmWeb *page = Open(QStringLiteral("about:blank"), true);
-    QVERIFY(TestSupport::WaitUntil([page] { return page->Progress() == -1; }, 20000));
+    QVERIFY(TestSupport::WaitUntil([page] { return page->Progress() == -1; },
+                                   TestSupport::LoadTimeoutMs));
     m_shell->Calls.clear();
 
     Q_EMIT TPageEngineDoor::Browser(page)->StatusTextChange(QStringLiteral("正在打开"));
@@ -235,12 +238,12 @@ void TestWebForm::untitledDocumentIsTitledByTheEngine()
     const QUrl titled = WriteFile(QStringLiteral("titled.html"), "<title>Known title</title>");
     QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     page->NavigatePage(titled.toString(), false);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(page->GetPageTitle(), QStringLiteral("Known title"));
 
     const QUrl untitled = WriteFile(QStringLiteral("untitled.html"), "<p>no title here</p>");
     page->NavigatePage(untitled.toString(), false);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     QCOMPARE(page->GetPageUrl(), untitled.toString());
     // The engine names an untitled document after its address, so a tab never keeps the title
     // of the page it came from.
@@ -267,7 +270,7 @@ void TestWebForm::renderersShareTheThreadHeapLimit()
     TFrmWeb *page = Open(QStringLiteral("about:blank"), true);
     QSignalSpy loaded(page, &TFrmWeb::DocumentComplete);
     page->NavigatePage(WriteFile(QStringLiteral("p.html"), "<p>text</p>").toString(), false);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     const qint64 renderer = TPageEngineDoor::Browser(page)->page()->renderProcessPid();
     QVERIFY(renderer > 0);
 

@@ -50,7 +50,7 @@ void TestPdfJob::init()
     m_page = std::make_unique<QWebEnginePage>(&m_profile);
     QSignalSpy loaded(m_page.get(), &QWebEnginePage::loadFinished);
     m_page->setHtml(QStringLiteral("<title>One sheet</title><p>Only this.</p>"));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
     const TPrintSettings settings;
     m_request = {
         settings,
@@ -71,7 +71,7 @@ Outcome TestPdfJob::Deliver(const QPageLayout &Paper, const QPageRanges &Pages)
         ->Deliver(Paper, Pages, [outcome](const QByteArray &Pdf, const QString &Failure) {
             *outcome = {true, Pdf, Failure};
         });
-    TestSupport::WaitUntil([outcome] { return outcome->done; }, 20000);
+    TestSupport::WaitUntil([outcome] { return outcome->done; }, TestSupport::LoadTimeoutMs);
     return *outcome;
 }
 
@@ -133,7 +133,7 @@ void TestPdfJob::profileWaitsForAPagePrintedAfterItsTabWent()
         page = new QWebEnginePage(profile.Profile(), tab.get());
         QSignalSpy loaded(page.data(), &QWebEnginePage::loadFinished);
         page->setHtml(QStringLiteral("<p>Printed as the program quits.</p>"));
-        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.wait(TestSupport::LoadTimeoutMs));
         auto window = std::make_unique<QObject>();
         new PagePrinter::TPdfJob(page, m_request, window.get());
         window.reset();

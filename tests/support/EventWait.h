@@ -20,6 +20,10 @@ namespace TestSupport {
 // How often a wait looks again when no event wakes it.
 inline constexpr int WakeMs = 5;
 
+// How long a test waits for what the engine does: a page to load, a question to come, a download
+// or a save to end. Far more than any takes on a loaded machine; only a fault runs into it.
+inline constexpr int LoadTimeoutMs = 20000;
+
 // How many times a wait of ours has handled events: tst_eventwait sees by it that Qt Test's
 // QTRY_* still wait here.
 inline int HandledPasses = 0;

@@ -15,7 +15,6 @@
 #include <QtTest>
 
 namespace {
-constexpr int LoadTimeoutMs = 20000;
 // How long a click in a page is given to show before it is taken as lost and made again.
 constexpr int ClickEffectMs = 1000;
 
@@ -66,12 +65,13 @@ ShellFixture::ShellFixture(const QString &favoritesPath, TDesktopNotifications *
     // A finished load leaves the page's last progress at -1.
     if (!Ready(first
                    && TestSupport::WaitUntil([first] { return first->Progress() == -1; },
-                                             LoadTimeoutMs),
+                                             TestSupport::LoadTimeoutMs),
                "the first blank page did not load"))
         return;
     // The side bar's commands follow the first page.
-    Ready(TestSupport::WaitUntil([this] { return m_main->IsComplete(); }, LoadTimeoutMs),
-          "the main window was not completed after its first page");
+    Ready(
+        TestSupport::WaitUntil([this] { return m_main->IsComplete(); }, TestSupport::LoadTimeoutMs),
+        "the main window was not completed after its first page");
 }
 
 TShellServices ShellFixture::Services()
@@ -163,7 +163,7 @@ bool ShellFixture::ClickInPage(TFrmWeb *page, const QPoint &point, const QString
             return TestSupport::WaitUntil([&] { return RunScript(page, done).toBool(); },
                                           ClickEffectMs);
         },
-        LoadTimeoutMs);
+        TestSupport::LoadTimeoutMs);
 }
 
 QUrl ShellFixture::WriteFile(const QString &name, const QByteArray &content) const
@@ -187,14 +187,14 @@ TFrmWeb *ShellFixture::LoadTitled(const QString &title, const QByteArray &body)
 bool ShellFixture::WaitForLoad(TFrmWeb *page)
 {
     QSignalSpy finished(page, &TFrmWeb::DocumentComplete);
-    return finished.wait(LoadTimeoutMs);
+    return finished.wait(TestSupport::LoadTimeoutMs);
 }
 
 bool ShellFixture::LoadAndWait(TFrmWeb *page, const QString &address)
 {
     QSignalSpy finished(page, &TFrmWeb::DocumentComplete);
     page->NavigatePage(address, false);
-    return finished.wait(LoadTimeoutMs);
+    return finished.wait(TestSupport::LoadTimeoutMs);
 }
 
 QVariant ShellFixture::RunScript(TFrmWeb *page, const QString &script)
@@ -205,7 +205,7 @@ QVariant ShellFixture::RunScript(TFrmWeb *page, const QString &script)
         result = value;
         done = true;
     });
-    Ready(TestSupport::WaitUntil([&done] { return done; }, LoadTimeoutMs),
+    Ready(TestSupport::WaitUntil([&done] { return done; }, TestSupport::LoadTimeoutMs),
           "a script in the page did not answer");
     return result;
 }
