@@ -39,7 +39,7 @@ QVariant RunIsolated(TFrmWeb *page, const QString &script)
         result = value;
         done = true;
     });
-    if (!TestSupport::WaitUntil([&] { return done; }, 10000))
+    if (!TestSupport::WaitUntil([&] { return done; }, TestSupport::LoadTimeoutMs))
         qWarning("the script gave no answer");
     return result;
 }

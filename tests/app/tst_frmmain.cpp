@@ -411,7 +411,7 @@ void TestFrmMain::statusShowsWhatThePageInFrontIsDoing()
                 QTest::mouseMove(window, Where);
                 return status() == Shown;
             },
-            10000);
+            TestSupport::LoadTimeoutMs);
     };
     QVERIFY(pointAt(onLink, pointed));
     // Leaving the link shows the page done again, not a blank.

@@ -147,7 +147,8 @@ void TestPageCommands::openingABookmarkletShortcutRunsItInThePageInFront()
     ModalAnswers modals({ChooseFile(chosen, &answered)});
     QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打开")));
     QVERIFY(answered);
-    QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), QStringLiteral("ran here"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->GetPageTitle(), QStringLiteral("ran here"),
+                              TestSupport::LoadTimeoutMs);
     QCOMPARE(m_shell->Main().PageTabCount(), tabs);
 }
 
@@ -274,7 +275,7 @@ void TestPageCommands::sendLinkHandsAnEncodedMailLinkOver()
 
     TFrmWeb *page = m_shell->LoadTitled(QStringLiteral("Tom &amp; Jerry? #1"));
     m_shell->Action("Ac_SendUrlEmail")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), TestSupport::LoadTimeoutMs);
     QFile arguments(record);
     QVERIFY(arguments.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = arguments.readAll().split('\n');
@@ -312,7 +313,8 @@ void TestPageCommands::mailProgramRefusalIsReported()
     m_shell->LoadTitled(QStringLiteral("Unsent"));
     m_shell->Action("Ac_SendUrlEmail")->trigger();
     QStringList reports;
-    QTRY_VERIFY_WITH_TIMEOUT(!(reports += TestSupport::TakeErrorReports()).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(reports += TestSupport::TakeErrorReports()).isEmpty(),
+                             TestSupport::LoadTimeoutMs);
     QCOMPARE(reports.size(), 1);
     const QString &report = reports.constFirst();
     QVERIFY2(report.startsWith(QStringLiteral("邮件程序没有打开这封邮件。")), qPrintable(report));

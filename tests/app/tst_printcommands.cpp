@@ -218,7 +218,7 @@ void TestPrintCommands::unwritableFileSaysWhyAndLeavesNothing()
     {
         ModalAnswers modals({PrintToFile(shown, &answered)});
         QVERIFY(m_shell->ChooseFromMenu(QStringLiteral("文件(&F)"), QStringLiteral("打印")));
-        QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, TestSupport::LoadTimeoutMs);
     }
     QStringList reports;
     QVERIFY(TestSupport::WaitUntil(
