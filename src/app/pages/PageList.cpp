@@ -5,7 +5,6 @@
 #include "undo/U_UndoList.h"
 
 #include <QDateTime>
-
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
