@@ -404,19 +404,21 @@ void TestFrmMain::statusShowsWhatThePageInFrontIsDoing()
         TPageEngineDoor::Browser(first)->mapTo(&m_shell->Main(), QPoint(40, 300));
     const auto status = [this] { return m_shell->StatusBar()->PanelText(0); };
     // The engine follows the mouse only once it has drawn the page, and a move that arrives
-    // while it is busy may pass unseen: the mouse is moved again until the status follows.
+    // while it is busy may pass unseen: the mouse is moved again until the status follows, a
+    // pixel to and fro, since Qt passes on no move to where the mouse already is.
     const auto pointAt = [&](const QPoint &Where, const QString &Shown) {
+        int moves = 0;
         return TestSupport::WaitUntil(
             [&] {
-                QTest::mouseMove(window, Where);
+                QTest::mouseMove(window, Where + QPoint(moves++ % 2, 0));
                 return status() == Shown;
             },
             TestSupport::LoadTimeoutMs);
     };
-    QVERIFY(pointAt(onLink, pointed));
+    QVERIFY2(pointAt(onLink, pointed), qPrintable(status()));
     // Leaving the link shows the page done again, not a blank.
-    QVERIFY(pointAt(offLink, QStringLiteral("完成")));
-    QVERIFY(pointAt(onLink, pointed));
+    QVERIFY2(pointAt(offLink, QStringLiteral("完成")), qPrintable(status()));
+    QVERIFY2(pointAt(onLink, pointed), qPrintable(status()));
 
     // Another page brought to the front by key shows its own state, not the link pointed at
     // in the page behind it.
