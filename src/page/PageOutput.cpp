@@ -7,39 +7,37 @@
 
 namespace {
 
-using TSaveRecord = QWebEngineDownloadRequest;
-
-TSaveRecord::SavePageFormat EngineFormat(TPageOutput::TSaveFormat Format)
+QWebEngineDownloadRequest::SavePageFormat EngineFormat(TPageOutput::TSaveFormat Format)
 {
     switch (Format) {
     case TPageOutput::TSaveFormat::CompleteHtml:
-        return TSaveRecord::CompleteHtmlSaveFormat;
+        return QWebEngineDownloadRequest::CompleteHtmlSaveFormat;
     case TPageOutput::TSaveFormat::SingleHtml:
-        return TSaveRecord::SingleHtmlSaveFormat;
+        return QWebEngineDownloadRequest::SingleHtmlSaveFormat;
     case TPageOutput::TSaveFormat::WebArchive:
-        return TSaveRecord::MimeHtmlSaveFormat;
+        return QWebEngineDownloadRequest::MimeHtmlSaveFormat;
     }
-    return TSaveRecord::UnknownSaveFormat;
+    return QWebEngineDownloadRequest::UnknownSaveFormat;
 }
 
 // Passes the engine's news of Record on through Save, whose receivers are connected by now.
-void PassOn(TSaveRecord *Record, TPageSave *Save)
+void PassOn(QWebEngineDownloadRequest *Record, TPageSave *Save)
 {
-    if (Record->state() == TSaveRecord::DownloadRequested)
+    if (Record->state() == QWebEngineDownloadRequest::DownloadRequested)
         Record->accept();
-    QObject::connect(Record, &TSaveRecord::receivedBytesChanged, Save, [Record, Save] {
-        Q_EMIT Save->Progress(Record->receivedBytes(), Record->totalBytes());
-    });
+    QObject::connect(
+        Record, &QWebEngineDownloadRequest::receivedBytesChanged, Save,
+        [Record, Save] { Q_EMIT Save->Progress(Record->receivedBytes(), Record->totalBytes()); });
     const auto finish = [Record, Save] {
         if (!Record->isFinished())
             return;
         Record->disconnect(Save);
-        const bool interrupted = Record->state() == TSaveRecord::DownloadInterrupted;
-        Q_EMIT Save->Finished(Record->state() == TSaveRecord::DownloadCompleted,
+        const bool interrupted = Record->state() == QWebEngineDownloadRequest::DownloadInterrupted;
+        Q_EMIT Save->Finished(Record->state() == QWebEngineDownloadRequest::DownloadCompleted,
                               interrupted ? Record->interruptReasonString() : QString());
         Record->deleteLater();
     };
-    QObject::connect(Record, &TSaveRecord::isFinishedChanged, Save, finish);
+    QObject::connect(Record, &QWebEngineDownloadRequest::isFinishedChanged, Save, finish);
     finish();
 }
 
@@ -55,10 +53,11 @@ PagePrinter::TPdfJob *TPageOutput::MakePdfJob(const PagePrinter::Request &Reques
 void TPageOutput::SavePage(const QString &Path, TSaveFormat Format, QObject *Context,
                            const TSaveStarted &Started)
 {
-    m_browser.SavePage(Path, EngineFormat(Format), Context, [Started](TSaveRecord *Record) {
-        // A child of the engine's record, the save goes with it.
-        auto *save = new TPageSave(Record);
-        Started(save);
-        PassOn(Record, save);
-    });
+    m_browser.SavePage(Path, EngineFormat(Format), Context,
+                       [Started](QWebEngineDownloadRequest *Record) {
+                           // A child of the engine's record, the save goes with it.
+                           auto *save = new TPageSave(Record);
+                           Started(save);
+                           PassOn(Record, save);
+                       });
 }
